@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Where the program and its data live, fixed once at start.
+struct AppPaths
+{
+    QString programDirectory; // ends in "/"
+    bool portableMode = false;
+    QString dataDirectory; // ends in "/"
+    QString userFolder;    // the user's home, ends in "/"
+    QString systemDriveRoot;
+
+    QString configPath() const { return dataDirectory + QStringLiteral("config.ini"); }
+
+    // A configured file name with a folder part ("/" or "\") is used as it is; a bare name lies in the
+    // data folder, and an empty one names the data folder itself.
+    QString resolve(const QString& configuredName) const;
+
+    // Places where an older version may have left fileName, in order of preference on equal age.
+    QStringList oldFileCandidates(const QString& fileName) const;
+
+    // The data folder is dataDirOverride when given; else "Data" two levels above the program when a
+    // "portable.kx" lies beside it; else $APPDATA/Kontura or Kontura in the XDG data folder.
+    static AppPaths determine(const QString& programDirectory, const QString& dataDirOverride = {});
+};

@@ -1,0 +1,47 @@
+#include "KonturaApplication.h"
+
+#include "ErrorFilter.h"
+
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
+
+#include <system_error>
+
+KonturaApplication::KonturaApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Kontura"));
+    setOrganizationName(QStringLiteral("Kontura"));
+    setApplicationDisplayName(QStringLiteral("Kontura"));
+    setApplicationVersion(QStringLiteral("2.1"));
+}
+
+bool KonturaApplication::notify(QObject* receiver, QEvent* event)
+{
+    QString message;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::system_error& error) {
+        message = QStringLiteral("%1. Code: %2.").arg(QString::fromLocal8Bit(error.what())).arg(error.code().value());
+    } catch (const std::exception& error) {
+        message = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        message = QStringLiteral("Unbekannter Fehler.");
+    }
+    if (!ErrorFilter::isSilenced(message))
+        QMessageBox::critical(activeWindow(), applicationDisplayName(), message);
+    return false;
+}
+
+void KonturaApplication::installGermanTranslation()
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString& name : {QStringLiteral("qtbase_de"), QStringLiteral("qt_de")}) {
+        auto* translator = new QTranslator(this);
+        if (translator->load(name, folder))
+            installTranslator(translator);
+        else
+            delete translator;
+    }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}

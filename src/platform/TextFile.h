@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Reading and writing the program's text files: Windows-1252, CR LF line ends, atomic replacement.
+namespace TextFile {
+
+// Splits on CR LF or a lone LF. A final line end does not open another line, so "" has no lines
+// and "\r\n" has one empty line.
+QStringList splitLines(QStringView text);
+
+// Every line followed by CR LF, encoded as Windows-1252. Returns the characters that have no
+// Windows-1252 byte (empty on success); nothing is ever replaced by "?".
+QString encodeLines(const QStringList& lines, QByteArray& out);
+
+std::optional<QByteArray> readBytes(const QString& path, QString* error = nullptr);
+std::optional<QStringList> readLines(const QString& path, QString* error = nullptr);
+
+// Writes to a temporary file beside path, flushes it to disk and renames it over path, so a crash
+// or a full disk leaves either the old or the new file, never a short one.
+bool writeAtomically(const QString& path, QByteArrayView bytes, QString* error = nullptr,
+                     std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
+bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr,
+                std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
+// Copies source over target through a temporary file, so target is never left half-written.
+bool copyAtomically(const QString& source, const QString& target, QString* error = nullptr);
+
+} // namespace TextFile

@@ -1,0 +1,75 @@
+#include "Windows1252.h"
+
+#include <array>
+
+namespace {
+
+// Code points of the bytes 0x80..0x9F; the unassigned ones map to the C1 control of equal value.
+constexpr std::array<char16_t, 32> kHighTable = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+int byteFor(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (std::size_t i = 0; i < kHighTable.size(); ++i) {
+        if (kHighTable[i] == c)
+            return int(0x80 + i);
+    }
+    return -1;
+}
+
+} // namespace
+
+namespace Windows1252 {
+
+QString decode(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        *out++ = QChar(b >= 0x80 && b < 0xA0 ? kHighTable[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+bool canEncode(QStringView text)
+{
+    for (const QChar c : text) {
+        if (byteFor(c.unicode()) < 0)
+            return false;
+    }
+    return true;
+}
+
+QString unencodableCharacters(QStringView text)
+{
+    QString result;
+    for (const QChar c : text) {
+        if (byteFor(c.unicode()) < 0 && !result.contains(c))
+            result.append(c);
+    }
+    return result;
+}
+
+bool encode(QStringView text, QByteArray& out)
+{
+    out.resize(text.size());
+    char* dst = out.data();
+    qsizetype written = 0;
+    for (const QChar c : text) {
+        const int b = byteFor(c.unicode());
+        if (b < 0) {
+            out.truncate(written);
+            return false;
+        }
+        dst[written++] = char(b);
+    }
+    return true;
+}
+
+} // namespace Windows1252

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One person or company: 30 text fields numbered 1 to 30. A row read from a file with more fields
+// keeps the extra ones so the next save writes them back.
+class AddressRecord
+{
+public:
+    static constexpr int kFieldCount = 30;
+
+    AddressRecord() { m_fields.resize(kFieldCount); }
+    explicit AddressRecord(QStringList fields) : m_fields(std::move(fields)) {}
+
+    // Field numbers start at 1; a number beyond the stored fields reads as empty.
+    QString field(int number) const { return number >= 1 && number <= m_fields.size() ? m_fields[number - 1] : QString(); }
+    void setField(int number, const QString& value);
+
+    qsizetype storedFieldCount() const { return m_fields.size(); }
+    const QStringList& fields() const { return m_fields; }
+
+    // Pads to 30 fields; longer rows stay as they are.
+    void padToFullWidth();
+
+    bool operator==(const AddressRecord&) const = default;
+
+private:
+    QStringList m_fields;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "AddressRecord.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The database file: one record per line in the record line format, Windows-1252, CR LF.
+namespace DatabaseFile {
+
+struct Content
+{
+    QList<AddressRecord> records; // in file order, every one padded to 30 fields
+    bool oldFormatLoaded = false; // a header line of an older version was removed
+    bool wasEmpty = false;        // no record at all once header lines were removed
+};
+
+// Reads every line; drops header lines of older versions and rows that came from empty lines, and
+// pads short rows. A file of nothing but empty lines therefore yields no records and !wasEmpty.
+Content parse(QStringView text, QChar separator);
+Content parse(QByteArrayView bytes, QChar separator);
+
+// The file content for records, or the characters Windows-1252 cannot hold (bytes stay empty then).
+QString serialize(const QList<AddressRecord>& records, QChar separator, QByteArray& bytes);
+
+bool write(const QString& path, const QList<AddressRecord>& records, QChar separator, QString* error = nullptr);
+
+// A new database holds one line of 29 "|", whatever the configured separator is.
+bool createEmpty(const QString& path, QString* error = nullptr);
+
+} // namespace DatabaseFile

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "AddressRecord.h"
+#include "DatabaseFile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class UserPrompts;
+
+// The database file on disk: finding or creating it at start, reading it, and saving with the
+// rotation of three backup copies.
+class DatabaseStore
+{
+public:
+    struct Paths
+    {
+        QString database;
+        QString backup1; // newest
+        QString backup2;
+        QString backup3; // oldest
+        QString configFile;
+        QString dataDirectory;
+        QStringList oldDatabaseCandidates; // where an older version may have left its "daten.kx"
+    };
+
+    using StatusSink = std::function<void(const QString&)>;
+
+    DatabaseStore(Paths paths, QChar separator, UserPrompts& prompts);
+
+    const Paths& paths() const { return m_paths; }
+    QChar separator() const { return m_separator; }
+    bool oldFormatLoaded() const { return m_oldFormatLoaded; }
+
+    enum class Availability { Ready, EndProgram };
+    // Takes over an older version's file or creates a new one when the user agrees. EndProgram means
+    // the user declined or the file could not be created; the message has been shown.
+    Availability ensureExists(const StatusSink& status);
+
+    // Creates the file with one line of 29 "|" (replacing any file of that name).
+    bool create(const StatusSink& status);
+
+    // The records of the file, or nullopt when it cannot be read.
+    std::optional<DatabaseFile::Content> read(QString* error = nullptr);
+
+    // Rotates the backups, keeps the older version's files once when a header line was removed, then
+    // writes the list atomically. On failure the file on disk is the one from before.
+    bool save(const QList<AddressRecord>& records, QString* error = nullptr);
+
+    // Copies backup 2 over 3, 1 over 2, and the database over 1; a copy that fails is skipped.
+    void rotateBackups() const;
+
+private:
+    Paths m_paths;
+    QChar m_separator;
+    UserPrompts& m_prompts;
+    bool m_oldFormatLoaded = false;
+};

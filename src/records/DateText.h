@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// Dates inside record fields: year, "-", two-digit month, "-", two-digit day ("1971-03-09").
+namespace DateText {
+
+// The date pickers' stand-in for "no date"; it counts as empty everywhere.
+inline QDate noDate() { return QDate(1900, 1, 1); }
+
+// Reads characters 1-4 as the year, 6-7 as the month and 9-10 as the day; characters 5 and 8 are not
+// looked at. Fails for a part that is not a decimal number or for a day that does not exist.
+std::optional<QDate> parse(QStringView text);
+
+// The year without leading zeros, then month and day with two digits each.
+QString format(QDate date);
+
+// Empty text and "1900-01-01" both mean that the field holds no date.
+bool isEmpty(QStringView text);
+
+// What a date picker shows for the field: the parsed date, or 1 January 1900.
+QDate pickerDate(QStringView text);
+
+} // namespace DateText

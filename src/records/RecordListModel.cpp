@@ -1,0 +1,143 @@
+#include "RecordListModel.h"
+
+#include "FieldCatalog.h"
+
+#include <QCollatorSortKey>
+
+#include <algorithm>
+#include <numeric>
+
+RecordListModel::RecordListModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    for (int n = 1; n <= AddressRecord::kFieldCount; ++n)
+        m_captions.append(n <= 2 ? Field::describe(n).caption : QString());
+}
+
+int RecordListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_records.size());
+}
+
+int RecordListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : AddressRecord::kFieldCount;
+}
+
+QVariant RecordListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_records.size())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return m_records[index.row()].field(index.column() + 1);
+    return {};
+}
+
+QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_captions.size())
+        return m_captions[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void RecordListModel::setCaptions(const QStringList& captions)
+{
+    m_captions = captions;
+    m_captions.resize(AddressRecord::kFieldCount);
+    emit headerDataChanged(Qt::Horizontal, 0, AddressRecord::kFieldCount - 1);
+}
+
+void RecordListModel::setRecords(QList<AddressRecord> records)
+{
+    // One sort key per record makes the sort a byte comparison instead of a collation per comparison.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(records.size());
+    for (const AddressRecord& r : records)
+        keys.push_back(m_collator.sortKey(r.field(Field::NachnameFirma)));
+    std::vector<qsizetype> order(records.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return keys[a].compare(keys[b]) < 0; });
+
+    QList<AddressRecord> sorted;
+    sorted.reserve(records.size());
+    for (const qsizetype i : order)
+        sorted.append(std::move(records[i]));
+
+    beginResetModel();
+    m_records = std::move(sorted);
+    endResetModel();
+}
+
+int RecordListModel::appendRecord(const AddressRecord& record)
+{
+    const int row = int(m_records.size());
+    beginInsertRows({}, row, row);
+    m_records.append(record);
+    endInsertRows();
+    return row;
+}
+
+int RecordListModel::insertRecord(const AddressRecord& record)
+{
+    const int row = appendRecord(record);
+    if (record.field(Field::NachnameFirma).isEmpty())
+        return row;
+    return moveToSortedPlace(row);
+}
+
+void RecordListModel::removeRecord(int row)
+{
+    if (row < 0 || row >= m_records.size())
+        return;
+    beginRemoveRows({}, row, row);
+    m_records.removeAt(row);
+    endRemoveRows();
+}
+
+void RecordListModel::clear()
+{
+    beginResetModel();
+    m_records.clear();
+    endResetModel();
+}
+
+int RecordListModel::setField(int row, int fieldNumber, const QString& value)
+{
+    if (row < 0 || row >= m_records.size())
+        return row;
+    AddressRecord& r = m_records[row];
+    const bool nameChanged = fieldNumber == Field::NachnameFirma && r.field(fieldNumber) != value;
+    r.setField(fieldNumber, value);
+    const QModelIndex cell = index(row, fieldNumber - 1);
+    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::ToolTipRole});
+    return nameChanged ? moveToSortedPlace(row) : row;
+}
+
+int RecordListModel::sortedPlaceFor(int from) const
+{
+    const QString name = m_records[from].field(Field::NachnameFirma);
+    // Binary search over the other rows; the row itself is skipped by shifting indices past it.
+    int lo = 0;
+    int hi = int(m_records.size()) - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        const int actual = mid < from ? mid : mid + 1;
+        if (m_collator.compare(m_records[actual].field(Field::NachnameFirma), name) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+int RecordListModel::moveToSortedPlace(int row)
+{
+    const int target = sortedPlaceFor(row);
+    if (target == row)
+        return row;
+    // beginMoveRows names the destination as an index in the list before the move.
+    const int destination = target > row ? target + 1 : target;
+    beginMoveRows({}, row, row, {}, destination);
+    m_records.move(row, target);
+    endMoveRows();
+    return target;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "AddressRecord.h"
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <QList>
+#include <QStringList>
+
+// The RecordList: every record of the address book, one row each, column k showing field k. Rows are
+// kept in collation order of field 1; a record whose name changes moves alone, the rest stay put.
+class RecordListModel final : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit RecordListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    void setCollator(const QCollator& collator) { m_collator = collator; }
+    // Thirty column captions; missing ones are empty.
+    void setCaptions(const QStringList& captions);
+
+    // Replaces every row, sorted by field 1; records with equal names keep their given order.
+    void setRecords(QList<AddressRecord> records);
+    const QList<AddressRecord>& records() const { return m_records; }
+    const AddressRecord& record(int row) const { return m_records.at(row); }
+
+    // Appends without sorting, so a new empty record stays last until it is named. Returns its row.
+    int appendRecord(const AddressRecord& record);
+    // Appends and moves the row to its sorted place when its name is not empty. Returns the final row.
+    int insertRecord(const AddressRecord& record);
+    void removeRecord(int row);
+    void clear();
+
+    // Writes one field. A changed field 1 moves the row to its sorted place; returns the row's new index.
+    int setField(int row, int fieldNumber, const QString& value);
+
+private:
+    // Index the row at from should take among the other rows, as counted after removing it.
+    int sortedPlaceFor(int from) const;
+    int moveToSortedPlace(int row);
+
+    QList<AddressRecord> m_records;
+    QStringList m_captions;
+    QCollator m_collator;
+};

@@ -1,0 +1,207 @@
+#include "app/TForm1.h"
+#include "config/ConfigFile.h"
+#include "config/IniDocument.h"
+#include "records/RecordListModel.h"
+#include "support/FileSizeLimit.h"
+#include "support/FixedClock.h"
+#include "support/RecordingOpener.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempDataDir.h"
+
+#include <QAction>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MainWindowFixture : ::testing::Test
+{
+    TempDataDir program;
+    TempDataDir data;
+    ScriptedPrompts prompts;
+    FixedClock clock;
+    RecordingOpener opener;
+    std::unique_ptr<TForm1> window;
+
+    TForm1& make()
+    {
+        window = std::make_unique<TForm1>(TForm1::Services{prompts, clock, opener},
+                                          TForm1::LaunchOptions{program.path(), data.path(), {}});
+        return *window;
+    }
+    TForm1& started()
+    {
+        make();
+        EXPECT_EQ(window->startUp(), TForm1::StartupResult::Running);
+        return *window;
+    }
+    QString count() const { return window->findChild<QLabel*>("LabelAnzahlDS")->text(); }
+    QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(name); }
+    void writeConfig(const QString& section, const QString& key, const QString& value)
+    {
+        if (!data.exists("config.ini"))
+            ASSERT_TRUE(ConfigFile::createDefault(data.file("config.ini")));
+        ASSERT_TRUE(ConfigFile::writeValue(data.file("config.ini"), section, key, value));
+    }
+};
+
+QByteArray line(const QString& name)
+{
+    return cp1252(name) + QByteArray(29, '|') + "\r\n";
+}
+
+} // namespace
+
+TEST_F(MainWindowFixture, FirstStartCreatesEverythingAndShowsOneEmptyRecord)
+{
+    prompts.expectQuestion("Es existiert noch keine Datenbank-Datei " + data.file("daten.kx"), true);
+    TForm1& w = started();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Kontura 2.1"));
+    EXPECT_TRUE(data.exists("config.ini"));
+    EXPECT_EQ(data.read("daten.kx"), QByteArray(29, '|') + "\r\n");
+    EXPECT_EQ(count(), QStringLiteral("Anzahl: 1"));
+    EXPECT_EQ(w.recordList().rowCount(), 1);
+    EXPECT_EQ(w.listView().currentIndex().row(), 0);
+    EXPECT_EQ(w.statusText(), "Datenbank-Datei " + data.file("daten.kx") + " wurde erfolgreich erstellt!");
+    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_FALSE(w.listeGeaendert());
+    EXPECT_FALSE(button("ButtonDatensatzAendern")->isEnabled());
+}
+
+TEST_F(MainWindowFixture, DecliningTheDatabaseEndsTheProgram)
+{
+    prompts.expectQuestion("Es existiert noch keine Datenbank-Datei", false);
+    prompts.expectMessage("Programm wird beendet!");
+    make();
+    EXPECT_EQ(window->startUp(), TForm1::StartupResult::EndProgram);
+    EXPECT_FALSE(data.exists("daten.kx"));
+}
+
+TEST_F(MainWindowFixture, AnEmptyFileGivesOneNewRecordThatCountsAsAChange)
+{
+    data.write("daten.kx", "");
+    TForm1& w = started();
+    EXPECT_EQ(count(), QStringLiteral("Anzahl: 1"));
+    EXPECT_TRUE(w.listeGeaendert());
+    EXPECT_TRUE(button("ButtonDatensatzAendern")->isEnabled());
+}
+
+TEST_F(MainWindowFixture, LoadsSortedWithConfiguredCaptionsAndWidths)
+{
+    data.write("daten.kx", fixture("mixed.kx"));
+    writeConfig("Header", "Header1", "Name|Vorname|");
+    writeConfig("ListView", "Spaltenbreite", "200|x|");
+    TForm1& w = started();
+    EXPECT_EQ(count(), QStringLiteral("Anzahl: 5"));
+    EXPECT_TRUE(w.oldFormatLoaded());
+    QStringList names;
+    for (int row = 0; row < w.recordList().rowCount(); ++row)
+        names.append(w.recordList().record(row).field(1));
+    EXPECT_EQ(names, QStringList({"Adler", "Meier \"Die Biene\"", "Müller", "Schmidt | Partner", "Zander"}));
+    EXPECT_EQ(w.listView().currentIndex().row(), 0);
+    EXPECT_EQ(w.recordList().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    EXPECT_EQ(w.recordList().headerData(2, Qt::Horizontal).toString(), QString());
+    EXPECT_EQ(w.listView().header()->sectionSize(0), 200);
+    EXPECT_EQ(w.listView().header()->sectionSize(1), 120);
+}
+
+TEST_F(MainWindowFixture, AFileOfEmptyLinesLeavesOnlyBeendenUsable)
+{
+    data.write("daten.kx", "\r\n\r\n");
+    prompts.expectMessage("Fehler beim Daten einlesen! Prüfen Sie die Datenbank-Datei!");
+    TForm1& w = started();
+    EXPECT_EQ(count(), QStringLiteral("Anzahl: 0"));
+    EXPECT_TRUE(button("ButtonBeenden")->isEnabled());
+    EXPECT_FALSE(button("ButtonDatensatzAendern")->isEnabled());
+    EXPECT_FALSE(w.buttonsAuf());
+}
+
+TEST_F(MainWindowFixture, SaveWritesTheListAndClearsTheChangeFlag)
+{
+    data.write("daten.kx", "");
+    TForm1& w = started();
+    w.recordList().setField(0, 1, QStringLiteral("Neumann"));
+    button("ButtonDatensatzAendern")->click();
+    EXPECT_EQ(data.read("daten.kx"), line("Neumann"));
+    EXPECT_EQ(data.read("daten1.bak"), QByteArray());
+    EXPECT_EQ(w.statusText(), QStringLiteral("Datensatz-Liste erfolgreich gespeichert!"));
+    EXPECT_FALSE(w.listeGeaendert());
+    EXPECT_FALSE(button("ButtonDatensatzAendern")->isEnabled());
+}
+
+TEST_F(MainWindowFixture, AFailedSaveKeepsTheRecordsAndTheFile)
+{
+    data.write("daten.kx", "");
+    TForm1& w = started();
+    for (int i = 0; i < 3000; ++i)
+        w.recordList().appendRecord(AddressRecord(QStringList{QStringLiteral("Person %1").arg(i)}));
+    prompts.expectMessage("Die Datensatz-Liste konnte nicht gespeichert werden");
+    {
+        FileSizeLimit limit(8192);
+        EXPECT_FALSE(w.ButtonDatensatzAendernClick());
+    }
+    EXPECT_EQ(data.read("daten.kx"), QByteArray());
+    EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Speichern der Datensatz-Liste!"));
+    EXPECT_TRUE(w.listeGeaendert());
+    EXPECT_TRUE(button("ButtonDatensatzAendern")->isEnabled());
+    EXPECT_EQ(w.recordList().rowCount(), 3001);
+
+    EXPECT_TRUE(w.ButtonDatensatzAendernClick()); // room again
+    EXPECT_EQ(data.read("daten.kx").count('\n'), 3001);
+}
+
+TEST_F(MainWindowFixture, ClosingAsksToSaveChangesAndWritesOnlyChangedWidths)
+{
+    data.write("daten.kx", "");
+    TForm1& w = started();
+    const QByteArray configBefore = data.read("config.ini");
+    w.show();
+    prompts.expectQuestion("Soll die Datensatz-Liste gespeichert werden?", true);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(data.read("daten.kx"), QByteArray(29, '|') + "\r\n");
+    EXPECT_EQ(data.read("config.ini"), configBefore); // widths unchanged: file untouched
+}
+
+TEST_F(MainWindowFixture, ClosingStoresChangedWidthsAndHonoursTheSaveSwitch)
+{
+    data.write("daten.kx", "");
+    writeConfig("Funktionsaktivierung", "SpeichernAbfrageBeimBeenden", "0");
+    TForm1& w = started();
+    w.listView().header()->resizeSection(1, 77);
+    EXPECT_TRUE(w.close()); // no question although the list changed
+    const auto ini = IniDocument::load(data.file("config.ini"));
+    ASSERT_TRUE(ini);
+    EXPECT_EQ(ini->value(u"ListView", u"Spaltenbreite"), "120|77|" + QStringLiteral("120|").repeated(28));
+    EXPECT_EQ(data.read("daten.kx"), QByteArray());
+}
+
+TEST_F(MainWindowFixture, FeatureSwitchHidesSaving)
+{
+    data.write("daten.kx", line("Adler"));
+    writeConfig("Funktionsaktivierung", "DatensatzlisteAbspeichern", "0");
+    started();
+    EXPECT_TRUE(button("ButtonDatensatzAendern")->isHidden());
+    EXPECT_FALSE(button("ButtonBeenden")->isHidden());
+    const auto actions = window->findChildren<QAction*>("MenuDatensaetzeSpeichern");
+    ASSERT_EQ(actions.size(), 1);
+    EXPECT_FALSE(actions.first()->isVisible());
+}
+
+TEST_F(MainWindowFixture, PortableCopyKeepsItsDataBesideItself)
+{
+    TempDataDir root;
+    QDir().mkpath(root.file("App/Kontura"));
+    root.write("App/Kontura/portable.kx", "");
+    prompts.expectQuestion("Es existiert noch keine Datenbank-Datei " + root.file("Data/daten.kx"), true);
+    window = std::make_unique<TForm1>(TForm1::Services{prompts, clock, opener},
+                                      TForm1::LaunchOptions{root.file("App/Kontura"), {}, {}});
+    EXPECT_EQ(window->startUp(), TForm1::StartupResult::Running);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kontura 2.1 - Portable Version"));
+    EXPECT_TRUE(root.exists("Data/config.ini"));
+    EXPECT_FALSE(data.exists("config.ini"));
+}

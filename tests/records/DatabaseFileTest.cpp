@@ -1,0 +1,107 @@
+#include "records/DatabaseFile.h"
+#include "support/TempDataDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList padded(QStringList fields)
+{
+    fields.resize(30);
+    return fields;
+}
+
+} // namespace
+
+TEST(DatabaseFile, LoadsAFileWithTheOddsAndEndsOfOlderVersions)
+{
+    const auto content = DatabaseFile::parse(fixture("mixed.kx"), u'|');
+    EXPECT_TRUE(content.oldFormatLoaded);
+    EXPECT_FALSE(content.wasEmpty);
+    ASSERT_EQ(content.records.size(), 5); // header line and empty line are gone
+
+    const AddressRecord& mueller = content.records[0];
+    EXPECT_EQ(mueller.field(1), QStringLiteral("Müller"));
+    EXPECT_EQ(mueller.field(3), QStringLiteral("Hauptstraße 1"));
+    EXPECT_EQ(mueller.field(15), QStringLiteral("Notiz € „Zitat“"));
+    EXPECT_EQ(mueller.field(21), QStringLiteral("X"));
+
+    EXPECT_EQ(content.records[1].fields(), padded({"Schmidt | Partner", "Eva"}));
+    EXPECT_EQ(content.records[2].storedFieldCount(), 32);
+    EXPECT_EQ(content.records[2].field(32), QStringLiteral("x32"));
+    EXPECT_EQ(content.records[3].fields(), padded({"Adler", "Zoe"})); // line ended by LF alone
+    EXPECT_EQ(content.records[4].field(1), QStringLiteral("Meier \"Die Biene\""));
+}
+
+TEST(DatabaseFile, WritesBackWhatItReadWithoutTheHeaderLine)
+{
+    const QByteArray original = fixture("mixed.kx");
+    QByteArray written;
+    ASSERT_TRUE(DatabaseFile::serialize(DatabaseFile::parse(original, u'|').records, u'|', written).isEmpty());
+
+    QList<QByteArray> lines = written.split('\n');
+    ASSERT_EQ(lines.takeLast(), QByteArray());
+    ASSERT_EQ(lines.size(), 5);
+    for (const QByteArray& line : lines)
+        EXPECT_TRUE(line.endsWith('\r'));
+    EXPECT_TRUE(original.contains(lines[0] + '\n')); // Müller unchanged, byte for byte
+    EXPECT_EQ(lines[1], "\"Schmidt | Partner\"|Eva" + QByteArray(28, '|') + '\r');
+    EXPECT_EQ(lines[2], "Zander|Udo" + QByteArray(28, '|') + "|x31|x32\r");
+    EXPECT_EQ(lines[3], "Adler|Zoe" + QByteArray(28, '|') + '\r');
+}
+
+TEST(DatabaseFile, EmptyFilesAndFilesOfEmptyLines)
+{
+    const auto empty = DatabaseFile::parse(QByteArray(), u'|');
+    EXPECT_TRUE(empty.wasEmpty);
+    EXPECT_TRUE(empty.records.isEmpty());
+
+    const auto blankLines = DatabaseFile::parse(QByteArray("\r\n\r\n\n"), u'|');
+    EXPECT_FALSE(blankLines.wasEmpty);
+    EXPECT_TRUE(blankLines.records.isEmpty());
+
+    const auto onlyHeader = DatabaseFile::parse(QByteArray("Nachname/Firma|Vorname\r\n"), u'|');
+    EXPECT_TRUE(onlyHeader.wasEmpty);
+    EXPECT_TRUE(onlyHeader.oldFormatLoaded);
+}
+
+TEST(DatabaseFile, HonoursAnotherSeparator)
+{
+    const auto content = DatabaseFile::parse(fixture("semicolon.kx"), u';');
+    ASSERT_EQ(content.records.size(), 2);
+    EXPECT_EQ(content.records[0].field(1), QStringLiteral("Öztürk"));
+    EXPECT_EQ(content.records[1].field(1), QStringLiteral("Bauer; Söhne"));
+    EXPECT_EQ(content.records[1].field(3), QStringLiteral("Weg 2"));
+
+    QByteArray written;
+    DatabaseFile::serialize(content.records, u';', written);
+    EXPECT_EQ(written, fixture("semicolon.kx"));
+}
+
+TEST(DatabaseFile, NewFileIsOneLineOfBarsWhateverTheSeparator)
+{
+    TempDataDir dir;
+    ASSERT_TRUE(DatabaseFile::createEmpty(dir.file("daten.kx")));
+    EXPECT_EQ(dir.read("daten.kx"), QByteArray(29, '|') + "\r\n");
+
+    const auto asBars = DatabaseFile::parse(dir.read("daten.kx"), u'|');
+    ASSERT_EQ(asBars.records.size(), 1);
+    EXPECT_EQ(asBars.records[0], AddressRecord());
+
+    // Read with ";" the line is a single field holding all 29 bars.
+    const auto asSemicolon = DatabaseFile::parse(dir.read("daten.kx"), u';');
+    ASSERT_EQ(asSemicolon.records.size(), 1);
+    EXPECT_EQ(asSemicolon.records[0].field(1), QString(29, u'|'));
+}
+
+TEST(DatabaseFile, RefusesToWriteCharactersTheFileCannotHold)
+{
+    TempDataDir dir;
+    dir.write("daten.kx", "Alt|\r\n");
+    AddressRecord r;
+    r.setField(1, QStringLiteral("Dvořák"));
+    QString error;
+    EXPECT_FALSE(DatabaseFile::write(dir.file("daten.kx"), {r}, u'|', &error));
+    EXPECT_TRUE(error.contains(u'ř'));
+    EXPECT_EQ(dir.read("daten.kx"), QByteArray("Alt|\r\n"));
+}

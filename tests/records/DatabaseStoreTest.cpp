@@ -1,0 +1,143 @@
+#include "records/DatabaseStore.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempDataDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+AddressRecord named(const QString& name)
+{
+    AddressRecord r;
+    r.setField(1, name);
+    return r;
+}
+
+QByteArray line(const QString& name)
+{
+    return cp1252(name) + QByteArray(29, '|') + "\r\n";
+}
+
+struct StoreFixture : ::testing::Test
+{
+    TempDataDir dir;
+    TempDataDir programDir;
+    ScriptedPrompts prompts;
+    QStringList status;
+
+    DatabaseStore makeStore(QChar separator = u'|')
+    {
+        return DatabaseStore({dir.file("daten.kx"), dir.file("daten1.bak"), dir.file("daten2.bak"),
+                              dir.file("daten3.bak"), dir.file("config.ini"), dir.path(),
+                              {programDir.file("daten.kx")}},
+                             separator, prompts);
+    }
+    DatabaseStore::StatusSink sink()
+    {
+        return [this](const QString& text) { status.append(text); };
+    }
+};
+
+} // namespace
+
+TEST_F(StoreFixture, DecliningToCreateEndsTheProgram)
+{
+    prompts.expectQuestion("Es existiert noch keine Datenbank-Datei " + dir.file("daten.kx") +
+                               ". Klicken Sie auf Ja um eine neue Datenbank-Datei zu erstellen.",
+                           false);
+    prompts.expectMessage("Programm wird beendet!");
+    auto store = makeStore();
+    EXPECT_EQ(store.ensureExists(sink()), DatabaseStore::Availability::EndProgram);
+    EXPECT_FALSE(dir.exists("daten.kx"));
+}
+
+TEST_F(StoreFixture, CreatesANewFileOnYes)
+{
+    prompts.expectQuestion("Es existiert noch keine Datenbank-Datei", true);
+    auto store = makeStore(u';');
+    EXPECT_EQ(store.ensureExists(sink()), DatabaseStore::Availability::Ready);
+    EXPECT_EQ(dir.read("daten.kx"), QByteArray(29, '|') + "\r\n");
+    EXPECT_EQ(status, QStringList({"Datenbank-Datei " + dir.file("daten.kx") + "  wird erstellt!",
+                                   "Datenbank-Datei " + dir.file("daten.kx") + " wurde erfolgreich erstellt!"}));
+}
+
+TEST_F(StoreFixture, OffersTheFileOfAnOlderVersion)
+{
+    programDir.write("daten.kx", line("Alt"));
+    prompts.expectQuestion("Es wurde eine Datenbank-Datei des \"Konturas\" gefunden (" + programDir.file("daten.kx") +
+                               "). Diese stammt evt. von einer früheren Programmversion.",
+                           true);
+    auto store = makeStore();
+    EXPECT_EQ(store.ensureExists(sink()), DatabaseStore::Availability::Ready);
+    EXPECT_EQ(dir.read("daten.kx"), line("Alt"));
+}
+
+TEST_F(StoreFixture, ThreeSavesRotateTheBackups)
+{
+    dir.write("daten.kx", line("v0"));
+    auto store = makeStore();
+    ASSERT_TRUE(store.read());
+    for (const char* version : {"v1", "v2", "v3"})
+        ASSERT_TRUE(store.save({named(version)}));
+    EXPECT_EQ(dir.read("daten.kx"), line("v3"));
+    EXPECT_EQ(dir.read("daten1.bak"), line("v2"));
+    EXPECT_EQ(dir.read("daten2.bak"), line("v1"));
+    EXPECT_EQ(dir.read("daten3.bak"), line("v0"));
+}
+
+TEST_F(StoreFixture, KeepsTheOlderVersionsFilesOnceAfterRemovingAHeaderLine)
+{
+    const QByteArray old = "Nachname/Firma|Vorname\r\n" + line("Alt");
+    dir.write("daten.kx", old);
+    dir.write("config.ini", "[Dateien]\r\n");
+    auto store = makeStore();
+    ASSERT_TRUE(store.read());
+    ASSERT_TRUE(store.oldFormatLoaded());
+    ASSERT_TRUE(store.save({named("Alt")}));
+    EXPECT_FALSE(store.oldFormatLoaded());
+    EXPECT_EQ(dir.read("alt-1-3-daten.kx"), old);
+    EXPECT_EQ(dir.read("alt-1-3-config.ini"), QByteArray("[Dateien]\r\n"));
+
+    QFile::remove(dir.file("alt-1-3-daten.kx"));
+    ASSERT_TRUE(store.save({named("Neu")}));
+    EXPECT_FALSE(dir.exists("alt-1-3-daten.kx"));
+}
+
+TEST_F(StoreFixture, UnwritableCharactersStopTheSaveBeforeAnyBackupMoves)
+{
+    dir.write("daten.kx", line("v0"));
+    dir.write("daten1.bak", line("b1"));
+    auto store = makeStore();
+    QString error;
+    EXPECT_FALSE(store.save({named(QStringLiteral("Dvořák"))}, &error));
+    EXPECT_TRUE(error.contains(u'ř'));
+    EXPECT_EQ(dir.read("daten.kx"), line("v0"));
+    EXPECT_EQ(dir.read("daten1.bak"), line("b1"));
+    EXPECT_FALSE(dir.exists("daten2.bak"));
+}
+
+TEST_F(StoreFixture, AFullDiskLeavesTheOldFileAndTheBackupsWhole)
+{
+    dir.write("daten.kx", line("v0"));
+    dir.write("daten1.bak", line("b1"));
+    dir.write("daten2.bak", line("b2"));
+    QList<AddressRecord> many;
+    for (int i = 0; i < 2000; ++i)
+        many.append(named(QStringLiteral("Person %1").arg(i)));
+    auto store = makeStore();
+    QString error;
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(store.save(many, &error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(dir.read("daten.kx"), line("v0"));
+    EXPECT_EQ(dir.read("daten1.bak"), line("v0"));
+    EXPECT_EQ(dir.read("daten2.bak"), line("b1"));
+    EXPECT_EQ(dir.read("daten3.bak"), line("b2"));
+    ASSERT_TRUE(store.save(many)); // room again: the same list saves
+    EXPECT_EQ(DatabaseFile::parse(dir.read("daten.kx"), u'|').records.size(), 2000);
+}

@@ -1,0 +1,69 @@
+#include "records/RecordLineFormat.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+TEST(RecordLineFormat, ReadsLinesByTheQuoteRules)
+{
+    struct Case
+    {
+        QString line;
+        QStringList fields;
+    };
+    const Case cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {"a|", {"a", ""}},
+        {"|", {"", ""}},
+        {"a|b|c", {"a", "b", "c"}},
+        {"\"a|b\"|c", {"a|b", "c"}},
+        {"\"a|b\"", {"a|b"}},
+        {"\"a|b\"|", {"a|b", ""}},
+        {"\"a|b\"tail|c", {"a|b", "c"}},     // text after the closing quote is skipped
+        {"\"unclosed|x", {"unclosed|x"}},     // no closing quote: the rest of the line
+        {"Meier \"Biene\"|Maja", {"Meier \"Biene\"", "Maja"}}, // a quote inside a field is text
+        {"\"\"|x", {"", "x"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RecordLineFormat::parseLine(c.line, u'|'), c.fields) << c.line.toStdString();
+}
+
+TEST(RecordLineFormat, QuotesOnlyFieldsHoldingTheSeparator)
+{
+    EXPECT_EQ(RecordLineFormat::formatLine(QStringList{"a|b", "Meier \"B\"", "", "c"}, u'|'),
+              QStringLiteral("\"a|b\"|Meier \"B\"||c"));
+    EXPECT_EQ(RecordLineFormat::formatLine(QStringList{"a|b", "c;d"}, u';'), QStringLiteral("a|b;\"c;d\""));
+    EXPECT_EQ(RecordLineFormat::formatLine(AddressRecord(), u'|'), QString(29, u'|'));
+}
+
+TEST(RecordLineFormat, EveryRoundTrippingFieldComesBackUnchanged)
+{
+    const QString alphabet = QStringLiteral("ab |;\"xÄ€ \t");
+    QRandomGenerator rng(20261213);
+    for (int round = 0; round < 2000; ++round) {
+        const QChar separator = round % 2 ? u'|' : u';';
+        QStringList fields;
+        const int count = 1 + int(rng.bounded(35));
+        for (int i = 0; i < count; ++i) {
+            QString field;
+            const int length = int(rng.bounded(6));
+            for (int j = 0; j < length; ++j)
+                field += alphabet[int(rng.bounded(alphabet.size()))];
+            if (!RecordLineFormat::roundTrips(field, separator))
+                field.remove(u'"');
+            fields.append(field);
+        }
+        ASSERT_EQ(RecordLineFormat::parseLine(RecordLineFormat::formatLine(fields, separator), separator), fields)
+            << RecordLineFormat::formatLine(fields, separator).toStdString();
+    }
+}
+
+TEST(RecordLineFormat, NamesTheFieldsThatCannotComeBack)
+{
+    EXPECT_FALSE(RecordLineFormat::roundTrips(u"\"quoted", u'|'));
+    EXPECT_FALSE(RecordLineFormat::roundTrips(u"a|\"b\"", u'|'));
+    EXPECT_FALSE(RecordLineFormat::roundTrips(u"two\nlines", u'|'));
+    EXPECT_TRUE(RecordLineFormat::roundTrips(u"a\"b\"", u'|'));
+    EXPECT_TRUE(RecordLineFormat::roundTrips(u"a|b", u'|'));
+}

@@ -1,0 +1,83 @@
+#include "records/FieldCatalog.h"
+#include "records/RecordListModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+AddressRecord person(const QString& name, const QString& firstName = {})
+{
+    AddressRecord r;
+    r.setField(1, name);
+    r.setField(2, firstName);
+    return r;
+}
+
+QStringList names(const RecordListModel& model)
+{
+    QStringList result;
+    for (int row = 0; row < model.rowCount(); ++row)
+        result.append(model.record(row).field(1) + (model.record(row).field(2).isEmpty() ? "" : "/" + model.record(row).field(2)));
+    return result;
+}
+
+struct ModelFixture : ::testing::Test
+{
+    RecordListModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+
+    ModelFixture() { model.setCollator(QCollator(QLocale(QLocale::German, QLocale::Germany))); }
+};
+
+} // namespace
+
+TEST_F(ModelFixture, SortsByNameInGermanCollationKeepingFileOrderForEqualNames)
+{
+    model.setRecords({person("Zander"), person("Özdemir"), person("müller", "2"), person("Adler"),
+                      person("Müller", "1"), person("müller", "3"), person("Ärger")});
+    EXPECT_EQ(names(model), QStringList({"Adler", "Ärger", "müller/2", "müller/3", "Müller/1", "Özdemir", "Zander"}));
+}
+
+TEST_F(ModelFixture, ShowsFieldKInColumnKWithConfiguredCaptions)
+{
+    AddressRecord r = person("Adler", "Zoe");
+    r.setField(30, "frei");
+    model.setRecords({r});
+    model.setCaptions({"Name", "Vorname"});
+    EXPECT_EQ(model.columnCount(), 30);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("Zoe"));
+    EXPECT_EQ(model.data(model.index(0, 29)).toString(), QStringLiteral("frei"));
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QString());
+}
+
+TEST_F(ModelFixture, ARenamedRecordMovesAloneToItsPlace)
+{
+    model.setRecords({person("Adler"), person("Becker"), person("Krause"), person("Schulz")});
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+
+    EXPECT_EQ(model.setField(0, Field::NachnameFirma, "Meyer"), 2);
+    EXPECT_EQ(names(model), QStringList({"Becker", "Krause", "Meyer", "Schulz"}));
+    EXPECT_EQ(model.setField(3, Field::NachnameFirma, "Albers"), 0);
+    EXPECT_EQ(names(model), QStringList({"Albers", "Becker", "Krause", "Meyer"}));
+    EXPECT_EQ(model.setField(2, Field::Vorname, "Eva"), 2); // another field never moves the row
+    EXPECT_EQ(model.setField(1, Field::NachnameFirma, "Becker"), 1);
+
+    EXPECT_EQ(moves.count(), 2);
+    EXPECT_EQ(resets.count(), 0);
+}
+
+TEST_F(ModelFixture, NewEmptyRecordsStayLastAndCopiesJoinTheirName)
+{
+    model.setRecords({person("Adler"), person("Schulz")});
+    EXPECT_EQ(model.appendRecord(AddressRecord()), 2);
+    EXPECT_EQ(model.insertRecord(person("Adler", "Kopie")), 1);
+    EXPECT_EQ(names(model), QStringList({"Adler", "Adler/Kopie", "Schulz", ""}));
+    EXPECT_EQ(model.insertRecord(AddressRecord()), 4); // an unnamed copy stays last
+    model.removeRecord(0);
+    EXPECT_EQ(model.rowCount(), 4);
+}
