@@ -14,6 +14,9 @@ KonturaApplication::KonturaApplication(int& argc, char** argv) : QApplication(ar
     setOrganizationName(QStringLiteral("Kontura"));
     setApplicationDisplayName(QStringLiteral("Kontura"));
     setApplicationVersion(QStringLiteral("2.1"));
+    m_reportError = [this](const QString& message) {
+        QMessageBox::critical(activeWindow(), applicationDisplayName(), message);
+    };
 }
 
 bool KonturaApplication::notify(QObject* receiver, QEvent* event)
@@ -29,7 +32,7 @@ bool KonturaApplication::notify(QObject* receiver, QEvent* event)
         message = QStringLiteral("Unbekannter Fehler.");
     }
     if (!ErrorFilter::isSilenced(message))
-        QMessageBox::critical(activeWindow(), applicationDisplayName(), message);
+        m_reportError(message);
     return false;
 }
 

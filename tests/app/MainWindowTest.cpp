@@ -205,3 +205,18 @@ TEST_F(MainWindowFixture, PortableCopyKeepsItsDataBesideItself)
     EXPECT_TRUE(root.exists("Data/config.ini"));
     EXPECT_FALSE(data.exists("config.ini"));
 }
+
+TEST_F(MainWindowFixture, RemembersItsPlaceOnTheScreen)
+{
+    data.write("daten.kx", line("Adler"));
+    TForm1& w = started();
+    w.show();
+    w.setGeometry(140, 90, 900, 600);
+    const QRect placed = w.normalGeometry();
+    EXPECT_TRUE(w.close());
+
+    window.reset();
+    TForm1& again = make();
+    again.restorePlacement();
+    EXPECT_EQ(again.geometry(), placed);
+}

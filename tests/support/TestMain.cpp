@@ -1,4 +1,5 @@
-#include <QApplication>
+#include "app/KonturaApplication.h"
+
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -7,9 +8,9 @@ int main(int argc, char** argv)
 {
     // Keeps the window placement and any other per-user setting out of the real home folder.
     QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kontura"));
-    QApplication::setOrganizationName(QStringLiteral("Kontura"));
+    KonturaApplication app(argc, argv);
+    // An escaped error must fail the test that caused it, never wait in a message box.
+    app.setErrorReporter([](const QString& message) { ADD_FAILURE() << "unhandled error: " << message.toStdString(); });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
