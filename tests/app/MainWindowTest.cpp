@@ -3,10 +3,7 @@
 #include "config/IniDocument.h"
 #include "records/RecordListModel.h"
 #include "support/FileSizeLimit.h"
-#include "support/FixedClock.h"
-#include "support/RecordingOpener.h"
-#include "support/ScriptedPrompts.h"
-#include "support/TempDataDir.h"
+#include "support/MainWindowHarness.h"
 
 #include <QAction>
 #include <QDir>
@@ -19,25 +16,11 @@
 
 namespace {
 
-struct MainWindowFixture : ::testing::Test
+struct MainWindowFixture : MainWindowHarness
 {
-    TempDataDir program;
-    TempDataDir data;
-    ScriptedPrompts prompts;
-    FixedClock clock;
-    RecordingOpener opener;
-    std::unique_ptr<TForm1> window;
-
-    TForm1& make()
-    {
-        window = std::make_unique<TForm1>(TForm1::Services{prompts, clock, opener},
-                                          TForm1::LaunchOptions{program.path(), data.path(), {}});
-        return *window;
-    }
     TForm1& started()
     {
-        make();
-        EXPECT_EQ(window->startUp(), TForm1::StartupResult::Running);
+        EXPECT_EQ(start(), TForm1::StartupResult::Running);
         return *window;
     }
     QString count() const { return window->findChild<QLabel*>("LabelAnzahlDS")->text(); }
@@ -198,9 +181,7 @@ TEST_F(MainWindowFixture, PortableCopyKeepsItsDataBesideItself)
     QDir().mkpath(root.file("App/Kontura"));
     root.write("App/Kontura/portable.kx", "");
     prompts.expectQuestion("Es existiert noch keine Datenbank-Datei " + root.file("Data/daten.kx"), true);
-    window = std::make_unique<TForm1>(TForm1::Services{prompts, clock, opener},
-                                      TForm1::LaunchOptions{root.file("App/Kontura"), {}, {}});
-    EXPECT_EQ(window->startUp(), TForm1::StartupResult::Running);
+    EXPECT_EQ(makeWith({root.file("App/Kontura"), {}, {}}).startUp(), TForm1::StartupResult::Running);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kontura 2.1 - Portable Version"));
     EXPECT_TRUE(root.exists("Data/config.ini"));
     EXPECT_FALSE(data.exists("config.ini"));

@@ -1,10 +1,6 @@
-#include "app/TForm1.h"
 #include "config/ConfigFile.h"
 #include "records/RecordListModel.h"
-#include "support/FixedClock.h"
-#include "support/RecordingOpener.h"
-#include "support/ScriptedPrompts.h"
-#include "support/TempDataDir.h"
+#include "support/MainWindowHarness.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -14,21 +10,8 @@
 namespace {
 
 // Starts the real main window on a data folder and reports what became of it.
-struct HostileFixture : ::testing::Test
+struct HostileFixture : MainWindowHarness
 {
-    TempDataDir program;
-    TempDataDir data;
-    ScriptedPrompts prompts;
-    FixedClock clock;
-    RecordingOpener opener;
-    std::unique_ptr<TForm1> window;
-
-    TForm1::StartupResult start(const QString& dataDir = {})
-    {
-        window = std::make_unique<TForm1>(TForm1::Services{prompts, clock, opener},
-                                          TForm1::LaunchOptions{program.path(), dataDir.isEmpty() ? data.path() : dataDir, {}});
-        return window->startUp();
-    }
     // Loads the database and saves it straight back; returns the bytes written.
     QByteArray loadAndSave(const QByteArray& bytes)
     {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/TForm1.h"
+#include "support/FixedClock.h"
+#include "support/RecordingOpener.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TempDataDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The real main window over a scratch program folder and data folder, with every question scripted.
+struct MainWindowHarness : ::testing::Test
+{
+    TempDataDir program;
+    TempDataDir data;
+    ScriptedPrompts prompts;
+    FixedClock clock;
+    RecordingOpener opener;
+    std::unique_ptr<TForm1> window;
+
+    // The window as started with --data-dir (the scratch data folder unless another is given).
+    TForm1& make(const QString& dataDir = {})
+    {
+        return makeWith({program.path(), dataDir.isEmpty() ? data.path() : dataDir, {}});
+    }
+    TForm1& makeWith(TForm1::LaunchOptions options)
+    {
+        window = std::make_unique<TForm1>(TForm1::Services{prompts, clock, opener}, std::move(options));
+        return *window;
+    }
+    TForm1::StartupResult start(const QString& dataDir = {}) { return make(dataDir).startUp(); }
+};
