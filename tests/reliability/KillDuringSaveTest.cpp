@@ -44,8 +44,7 @@ int saveOnce(const TempDataDir& dir, const QStringList& extra = {})
 
 void expectWholeFile(const TempDataDir& dir, const QString& name, int round)
 {
-    if (!dir.exists(name))
-        return; // a backup that does not exist yet is no broken file
+    ASSERT_TRUE(dir.exists(name)) << name.toStdString();
     const Generation g = inspect(dir.read(name));
     EXPECT_EQ(g.records, kRecords) << name.toStdString() << " after round " << round;
     EXPECT_EQ(g.generations.size(), 1) << name.toStdString() << " after round " << round;
@@ -63,7 +62,8 @@ TEST(KillDuringSave, TheDatabaseIsAlwaysTheOldOrTheNewList)
 {
     TempDataDir dir;
     dir.write("daten.kx", "");
-    ASSERT_EQ(saveOnce(dir), 0);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(saveOnce(dir), 0); // from here on the database and all three backups hold whole lists
 
     QRandomGenerator rng(quint32(QDateTime::currentMSecsSinceEpoch()));
     int killedMidway = 0;
