@@ -1,11 +1,20 @@
 #include "TForm1.h"
 
 #include "ConfigStartup.h"
+#include "RecordEditorPanel.h"
+#include "birthdays/AgeDisplay.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigKeys.h"
+#include "config/TOKBottomDlg3.h"
+#include "platform/Clock.h"
+#include "platform/TextFieldValidator.h"
+#include "platform/TextFile.h"
 #include "platform/UserPrompts.h"
+#include "records/BackupRestore.h"
 #include "records/CaptionList.h"
 #include "records/DatabaseStore.h"
+#include "records/FieldCatalog.h"
+#include "records/RecordLineFormat.h"
 #include "records/RecordListModel.h"
 
 #include <QAction>
@@ -45,14 +54,31 @@ TForm1::TForm1(Services services, LaunchOptions options, QWidget* parent)
     m_model = new RecordListModel(this);
     buildUi();
     buildMenu();
+    m_configDialog = new TOKBottomDlg3(m_settings, m_services.prompts, this);
 }
 
 TForm1::~TForm1() = default;
+
+QPushButton* TForm1::commandButton(const QString& text, const char* name, void (TForm1::*handler)())
+{
+    auto* button = new QPushButton(text, m_listGroup);
+    button->setObjectName(QString::fromLatin1(name));
+    connect(button, &QPushButton::clicked, this, handler);
+    return button;
+}
 
 void TForm1::buildUi()
 {
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
+
+    m_editor = new RecordEditorPanel(central);
+    connect(m_editor, &RecordEditorPanel::editorEntered, this, &TForm1::editorEntered);
+    connect(m_editor, &RecordEditorPanel::editorLeft, this, &TForm1::editorLeft);
+    connect(m_editor, &RecordEditorPanel::birthdayEdited, this, &TForm1::ButtonAlterClick);
+    connect(m_editor, &RecordEditorPanel::inputRefused, this,
+            [this] { setStatus(TextFieldValidator::rejectionMessage()); });
+    outer->addWidget(m_editor);
 
     m_listGroup = new QGroupBox(QStringLiteral("Datensatz-Liste"), central);
     m_listGroup->setObjectName(QStringLiteral("GroupBoxDatensatzListe"));
@@ -71,8 +97,11 @@ void TForm1::buildUi()
     m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listView->header()->setStretchLastSection(false);
     m_listView->header()->setSectionsMovable(false);
+    m_listView->header()->setSectionsClickable(true);
     for (int column = 0; column < m_model->columnCount(); ++column)
         m_listView->header()->resizeSection(column, kDefaultColumnWidth);
+    connect(m_listView->header(), &QHeaderView::sectionClicked, this, &TForm1::headerClicked);
+    connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::JvListView1SelectItem);
     listColumn->addWidget(m_listView, 1);
 
     auto* bottomRow = new QHBoxLayout;
@@ -80,9 +109,10 @@ void TForm1::buildUi()
     m_countLabel->setObjectName(QStringLiteral("LabelAnzahlDS"));
     bottomRow->addWidget(m_countLabel);
     bottomRow->addStretch(1);
-    m_quitButton = new QPushButton(QStringLiteral("Beenden"), m_listGroup);
-    m_quitButton->setObjectName(QStringLiteral("ButtonBeenden"));
-    connect(m_quitButton, &QPushButton::clicked, this, &TForm1::ButtonBeendenClick);
+    m_debugButton = commandButton(QStringLiteral("Debug"), "ButtonDebug", &TForm1::ButtonDebugClick);
+    m_debugButton->hide();
+    bottomRow->addWidget(m_debugButton);
+    m_quitButton = commandButton(QStringLiteral("Beenden"), "ButtonBeenden", &TForm1::ButtonBeendenClick);
     bottomRow->addWidget(m_quitButton);
     listColumn->addLayout(bottomRow);
     groupLayout->addLayout(listColumn, 1);
@@ -90,11 +120,22 @@ void TForm1::buildUi()
     auto* buttonColumn = new QVBoxLayout;
     m_saveButton = new QPushButton(QStringLiteral("Abspeichern"), m_listGroup);
     m_saveButton->setObjectName(QStringLiteral("ButtonDatensatzAendern"));
-    m_saveButton->setEnabled(false);
     connect(m_saveButton, &QPushButton::clicked, this, [this] { ButtonDatensatzAendernClick(); });
-    buttonColumn->addWidget(m_saveButton);
+    QPushButton* newButton =
+        commandButton(QStringLiteral("Neuer Datensatz"), "ButtonNeuerDatensatz", &TForm1::ButtonNeuerDatensatzClick);
+    QPushButton* copyButton = commandButton(QStringLiteral("Datensatz kopieren"), "ButtonDatensatzKopieren",
+                                            &TForm1::ButtonDatensatzKopierenClick);
+    QPushButton* deleteButton = commandButton(QStringLiteral("Datensatz löschen"), "ButtonDatensatzLoeschen",
+                                              &TForm1::ButtonDatensatzLoeschenClick);
+    for (QPushButton* button : {m_saveButton, newButton, copyButton, deleteButton})
+        buttonColumn->addWidget(button);
     buttonColumn->addStretch(1);
     groupLayout->addLayout(buttonColumn);
+    m_lockedButtons = {m_saveButton, newButton, copyButton, deleteButton, m_quitButton};
+    m_switchable[QStringLiteral("DatensatzlisteAbspeichern")].append(m_saveButton);
+    m_switchable[QStringLiteral("DatensatzlisteNeu")].append(newButton);
+    m_switchable[QStringLiteral("DatensatzlisteKopieren")].append(copyButton);
+    m_switchable[QStringLiteral("DatensatzlisteLoeschen")].append(deleteButton);
 
     outer->addWidget(m_listGroup, 1);
 
@@ -113,22 +154,62 @@ void TForm1::buildUi()
     m_statusLabel->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(m_statusLabel, 1);
 
-    m_quitButton->setEnabled(false);
-    resize(1100, 700);
+    for (QPushButton* button : m_lockedButtons)
+        button->setEnabled(false);
+    resize(1180, 780);
 }
 
 void TForm1::buildMenu()
 {
+    const auto entry = [this](QMenu* menu, const QString& text, const char* name, auto handler,
+                              const QString& featureKey = {}) {
+        QAction* action = menu->addAction(text, this, handler);
+        action->setObjectName(QString::fromLatin1(name));
+        if (!featureKey.isEmpty())
+            m_switchable[featureKey].append(action);
+        return action;
+    };
+
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
     file->setObjectName(QStringLiteral("MenuDatei"));
-    QAction* quit = file->addAction(QStringLiteral("Beenden"), this, &TForm1::ButtonBeendenClick);
-    quit->setObjectName(QStringLiteral("MenuDateiBeenden"));
+    entry(file, QStringLiteral("Datensicherung (Datenbankdatei wegkopieren)"), "MenuDatensicherung",
+          &TForm1::ButtonDatensicherung, QStringLiteral("Datensicherung"));
+    entry(file, QStringLiteral("Datenwiederherstellung"), "MenuDatenwiederherstellung", &TForm1::ButtonWiederherstellung,
+          QStringLiteral("Datenwiederherstellung"));
+    file->addSeparator();
+    entry(file, QStringLiteral("Beenden"), "MenuDateiBeenden", &TForm1::ButtonBeendenClick);
 
     QMenu* list = menuBar()->addMenu(QStringLiteral("Datensatz-&Liste"));
     list->setObjectName(QStringLiteral("MenuDatensatzListe"));
-    m_saveAction = list->addAction(QStringLiteral("Datensätze speichern"), this, [this] { ButtonDatensatzAendernClick(); });
-    m_saveAction->setObjectName(QStringLiteral("MenuDatensaetzeSpeichern"));
-    m_saveAction->setShortcut(QKeySequence::Save);
+    QAction* save = entry(list, QStringLiteral("Datensätze speichern"), "MenuDatensaetzeSpeichern",
+                          [this] { ButtonDatensatzAendernClick(); }, QStringLiteral("DatensatzlisteAbspeichern"));
+    save->setShortcut(QKeySequence::Save);
+    entry(list, QStringLiteral("Neuer Datensatz"), "MenuNeuerDatensatz", &TForm1::ButtonNeuerDatensatzClick,
+          QStringLiteral("DatensatzlisteNeu"));
+    entry(list, QStringLiteral("Datensatz kopieren"), "MenuDatensatzKopieren", &TForm1::ButtonDatensatzKopierenClick,
+          QStringLiteral("DatensatzlisteKopieren"));
+    entry(list, QStringLiteral("Datensatz löschen"), "MenuDatensatzLoeschen", &TForm1::ButtonDatensatzLoeschenClick,
+          QStringLiteral("DatensatzlisteLoeschen"));
+
+    QMenu* settings = menuBar()->addMenu(QStringLiteral("&Einstellungen"));
+    settings->setObjectName(QStringLiteral("MenuEinstellungen"));
+    entry(settings, QStringLiteral("Konfiguration"), "MenuKonfiguration", &TForm1::EinstellungenKonfigurationClick,
+          QStringLiteral("EinstellungenKonfiguration"));
+}
+
+void TForm1::hideSwitchedOffCommands()
+{
+    for (auto it = m_switchable.cbegin(); it != m_switchable.cend(); ++it) {
+        if (m_settings.featureEnabled(it.key()))
+            continue;
+        for (QObject* command : it.value()) {
+            if (auto* widget = qobject_cast<QWidget*>(command))
+                widget->setVisible(false);
+            else if (auto* action = qobject_cast<QAction*>(command))
+                action->setVisible(false);
+        }
+    }
+    m_editor->setDaysLivedVisible(m_settings.featureEnabled(QStringLiteral("AnzeigeLebtage")));
 }
 
 QString TForm1::statusText() const
@@ -173,18 +254,19 @@ void TForm1::updateSaveButton()
     m_saveButton->setEnabled(m_listeGeaendert && m_buttonsAuf);
 }
 
+
 void TForm1::ButtonSetButtonsZu()
 {
     m_buttonsAuf = false;
-    m_saveButton->setEnabled(false);
-    m_quitButton->setEnabled(false);
+    for (QPushButton* button : m_lockedButtons)
+        button->setEnabled(false);
 }
 
 void TForm1::ButtonSetButtonsAuf()
 {
     m_buttonsAuf = true;
-    updateSaveButton();
-    m_quitButton->setEnabled(true);
+    for (QPushButton* button : m_lockedButtons)
+        button->setEnabled(button != m_saveButton || m_listeGeaendert);
 }
 
 void TForm1::applySettings()
@@ -194,10 +276,14 @@ void TForm1::applySettings()
         if (const auto width = m_settings.columnWidths[column])
             m_listView->header()->resizeSection(column, *width);
     }
-    if (!m_settings.featureEnabled(QStringLiteral("DatensatzlisteAbspeichern"))) {
-        m_saveButton->setVisible(false);
-        m_saveAction->setVisible(false);
-    }
+    m_editor->setLabels(m_settings.fieldLabels());
+    m_editor->setGroupCaptions(CaptionList::items(m_settings.groupBoxCaptions, 4));
+    const auto colour = [](const Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); };
+    m_editor->setGradient(colour(m_settings.colourLeft), colour(m_settings.colourRight));
+    m_debugButton->setVisible(m_settings.debug);
+    hideSwitchedOffCommands();
+    m_configDialog->setConfigPath(m_paths.configPath());
+    m_configDialog->showSettings();
 }
 
 TForm1::StartupResult TForm1::startUp()
@@ -295,6 +381,7 @@ bool TForm1::ButtonDatensatzAendernClick()
 {
     if (!m_store)
         return false;
+    commitFocusedEditor();
     ButtonSetButtonsZu();
     setStatus(QStringLiteral("Datensatz-Liste wird gespeichert!"));
     QString error;
@@ -316,6 +403,194 @@ bool TForm1::ButtonDatensatzAendernClick()
     ButtonSetButtonsAuf();
     m_listView->setFocus();
     return true;
+}
+
+int TForm1::selectedRow() const
+{
+    const QModelIndexList rows = m_listView->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.constFirst().row();
+}
+
+void TForm1::selectAfterChange(int row)
+{
+    selectRow(row);
+    showCount();
+    m_listView->setFocus();
+    setListeGeaendert(true);
+}
+
+void TForm1::JvListView1SelectItem()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    m_editor->fill(m_model->record(row));
+    ButtonAlterClick();
+    setStatus(QString());
+}
+
+void TForm1::editorEntered(int)
+{
+    if (selectedRow() < 0) {
+        m_services.prompts.inform(QStringLiteral("Bitte wählen Sie zuerst einen Datensatz aus der Liste unten aus!"));
+        m_listView->setFocus();
+        return;
+    }
+    // Entering counts as a change even when nothing is typed afterwards.
+    setListeGeaendert(true);
+}
+
+void TForm1::editorLeft(int field)
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const bool wasSortedByName = m_model->sortedByName();
+    const int newRow = m_model->setField(row, field, m_editor->value(field));
+    if (!wasSortedByName && m_model->sortedByName()) {
+        m_listView->header()->setSortIndicatorShown(false);
+        m_columnClicks.reset();
+    }
+    if (newRow != row)
+        m_listView->scrollTo(m_model->index(newRow, 0));
+}
+
+void TForm1::commitFocusedEditor()
+{
+    if (const int field = m_editor->focusedField())
+        editorLeft(field);
+}
+
+void TForm1::headerClicked(int section)
+{
+    commitFocusedEditor();
+    const Qt::SortOrder order = m_columnClicks.click(section);
+    m_model->sortByColumn(section, order);
+    m_listView->header()->setSortIndicatorShown(true);
+    m_listView->header()->setSortIndicator(section, order);
+    if (const int row = selectedRow(); row >= 0)
+        m_listView->scrollTo(m_model->index(row, 0));
+}
+
+void TForm1::ButtonNeuerDatensatzClick()
+{
+    commitFocusedEditor();
+    ButtonSetButtonsZu();
+    setStatus(QStringLiteral("Neuer Datensatz wird eingefügt!"));
+    showCount(true);
+    selectAfterChange(m_model->appendRecord(AddressRecord()));
+    setStatus(QStringLiteral("Neuer Datensatz erfolgreich eingefügt!"));
+    ButtonSetButtonsAuf();
+    // On the page "Weiteres" the name editor is hidden and cannot take the focus; that is fine.
+    m_editor->editor(Field::NachnameFirma)->setFocus();
+}
+
+void TForm1::ButtonDatensatzKopierenClick()
+{
+    commitFocusedEditor();
+    ButtonSetButtonsZu();
+    setStatus(QStringLiteral("Datensatz wird kopiert!"));
+    const int row = selectedRow();
+    if (row < 0) {
+        const QString text = QStringLiteral("Bitte wählen Sie zuerst einen Datensatz aus!");
+        m_services.prompts.inform(text);
+        setStatus(text);
+        ButtonSetButtonsAuf();
+        return;
+    }
+    showCount(true);
+    AddressRecord copy = m_model->record(row);
+    copy.padToFullWidth();
+    selectAfterChange(m_model->insertRecord(copy));
+    setStatus(QStringLiteral("Datensatz erfolgreich kopiert!"));
+    ButtonSetButtonsAuf();
+    m_editor->editor(Field::NachnameFirma)->setFocus();
+}
+
+void TForm1::ButtonDatensatzLoeschenClick()
+{
+    commitFocusedEditor();
+    ButtonSetButtonsZu();
+    setStatus(QStringLiteral("Datensatz wird gelöscht!"));
+    const int row = selectedRow();
+    QString refusal;
+    if (m_model->rowCount() < 2)
+        refusal = QStringLiteral("Letzter Datensatz kann nicht gelöscht werden! Sie können ihn aber abändern!");
+    else if (row < 0)
+        refusal = QStringLiteral("Bitte wählen Sie zuerst einen Datensatz aus!");
+
+    if (!refusal.isEmpty()) {
+        m_services.prompts.inform(refusal);
+        setStatus(refusal);
+    } else if (!m_services.prompts.ask(QStringLiteral("Soll der ausgewählte Datensatz wirklich gelöscht werden?"),
+                                       UserPrompts::Default::No)) {
+        setStatus(QStringLiteral("Datensatz-Löschung abgebrochen!"));
+    } else {
+        showCount(true);
+        m_model->removeRecord(row);
+        selectAfterChange(row > 0 ? row - 1 : 0);
+        setStatus(QStringLiteral("Datensatz erfolgreich gelöscht!"));
+    }
+    ButtonSetButtonsAuf();
+    m_listView->setFocus();
+}
+
+void TForm1::ButtonAlterClick()
+{
+    ButtonSetButtonsZu();
+    m_editor->showAge(AgeDisplay::compute(m_editor->birthday(), m_editor->dateOfDeath(), m_services.clock.today()));
+    ButtonSetButtonsAuf();
+}
+
+void TForm1::ButtonDebugClick()
+{
+    QStringList listLines;
+    for (const AddressRecord& record : m_model->records())
+        listLines.append(RecordLineFormat::formatLine(record, u';'));
+    // The birthday list and check keep their last tables once they exist; until then the tables are empty.
+    TextFile::writeLines(m_paths.dataDirectory + QStringLiteral("debug-jvlistview.txt"), listLines);
+    TextFile::writeLines(m_paths.dataDirectory + QStringLiteral("debug-sortgrid-gebtagliste.txt"), {});
+    TextFile::writeLines(m_paths.dataDirectory + QStringLiteral("debug-sortgrid-gebtag-check.txt"), {});
+}
+
+void TForm1::ButtonDatensicherung()
+{
+    if (!m_store)
+        return;
+    ButtonSetButtonsZu();
+    BackupRestore(m_store->paths().database, m_paths.userFolder, m_services.prompts,
+                  [this](const QString& text) { setStatus(text); })
+        .backup();
+    ButtonSetButtonsAuf();
+    m_listView->setFocus();
+}
+
+void TForm1::ButtonWiederherstellung()
+{
+    if (!m_store)
+        return;
+    ButtonSetButtonsZu();
+    const auto outcome = BackupRestore(m_store->paths().database, m_paths.userFolder, m_services.prompts,
+                                       [this](const QString& text) { setStatus(text); })
+                             .restore();
+    if (outcome == BackupRestore::RestoreOutcome::Restored) {
+        // Closing must not offer to save the old list over the file just restored.
+        m_listeGeaendert = false;
+        close();
+        return;
+    }
+    ButtonSetButtonsAuf();
+    m_listView->setFocus();
+}
+
+void TForm1::EinstellungenKonfigurationClick()
+{
+    ButtonSetButtonsZu();
+    setStatus(QStringLiteral("Konfigurationsmenü!"));
+    m_configDialog->exec();
+    setStatus(QString());
+    ButtonSetButtonsAuf();
+    m_listView->setFocus();
 }
 
 void TForm1::ButtonBeendenClick()

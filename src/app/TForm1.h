@@ -2,7 +2,9 @@
 
 #include "AppPaths.h"
 #include "config/Settings.h"
+#include "records/ColumnSort.h"
 
+#include <QHash>
 #include <QMainWindow>
 
 #include <memory>
@@ -16,7 +18,9 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTreeView;
+class RecordEditorPanel;
 class RecordListModel;
+class TOKBottomDlg3;
 class UserPrompts;
 
 // The main window: the record list with its commands, the start-up sequence and the close handling.
@@ -56,12 +60,28 @@ public:
     bool ButtonDatensatzAendernClick();
     void ButtonBeendenClick();
 
+    // The record commands.
+    void ButtonNeuerDatensatzClick();
+    void ButtonDatensatzKopierenClick();
+    void ButtonDatensatzLoeschenClick();
+    // Fills the age fields from the editor's birthday and date of death.
+    void ButtonAlterClick();
+    // Writes the list and the last result tables into the data folder, ";" between columns.
+    void ButtonDebugClick();
+    void ButtonDatensicherung();
+    void ButtonWiederherstellung();
+    void EinstellungenKonfigurationClick();
+
     // The operation lock: closes and opens the command buttons.
     void ButtonSetButtonsZu();
     void ButtonSetButtonsAuf();
 
     RecordListModel& recordList() const { return *m_model; }
     QTreeView& listView() const { return *m_listView; }
+    RecordEditorPanel& editorPanel() const { return *m_editor; }
+    TOKBottomDlg3& configDialog() const { return *m_configDialog; }
+    // The selected row, or -1.
+    int selectedRow() const;
     const AppPaths& paths() const { return m_paths; }
     const Settings& settings() const { return m_settings; }
     QString statusText() const;
@@ -78,12 +98,21 @@ protected:
 
 private:
     void buildUi();
+    QPushButton* commandButton(const QString& text, const char* name, void (TForm1::*handler)());
     void buildMenu();
+    void hideSwitchedOffCommands();
+    void JvListView1SelectItem();
+    void editorEntered(int field);
+    void editorLeft(int field);
+    // A menu entry takes no focus, so the value being typed is written before a command reads the list.
+    void commitFocusedEditor();
+    void headerClicked(int section);
     void applySettings();
     void setStatus(const QString& text);
     void showCount(bool pending = false);
     void selectRow(int row);
     void setListeGeaendert(bool changed);
+    void selectAfterChange(int row);
     void updateSaveButton();
     void writeColumnWidths();
     void storePlacement();
@@ -97,6 +126,9 @@ private:
     std::unique_ptr<DatabaseStore> m_store;
 
     RecordListModel* m_model = nullptr;
+    RecordEditorPanel* m_editor = nullptr;
+    TOKBottomDlg3* m_configDialog = nullptr;
+    ColumnSort::ClickState m_columnClicks;
     QTreeView* m_listView = nullptr;
     QGroupBox* m_listGroup = nullptr;
     QLabel* m_countLabel = nullptr;
@@ -104,7 +136,10 @@ private:
     QFrame* m_strip = nullptr;
     QPushButton* m_saveButton = nullptr;
     QPushButton* m_quitButton = nullptr;
-    QAction* m_saveAction = nullptr;
+    QPushButton* m_debugButton = nullptr;
+    // Every button the operation lock closes, in its order; "Abspeichern" among them.
+    QList<QPushButton*> m_lockedButtons;
+    QHash<QString, QList<QObject*>> m_switchable; // Funktionsaktivierung key -> its button and menu entry
 
     bool m_listeGeaendert = false;
     bool m_buttonsAuf = false;

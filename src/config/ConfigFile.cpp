@@ -1,7 +1,9 @@
 #include "ConfigFile.h"
 
+#include "ConfigKeys.h"
 #include "DefaultConfig.h"
 #include "IniDocument.h"
+#include "PasswordScrambler.h"
 
 namespace ConfigFile {
 
@@ -39,6 +41,44 @@ bool writeValue(const QString& path, const QString& section, const QString& key,
         return false;
     }
     return document->save(path, error);
+}
+
+
+bool writeDialogValues(const QString& path, const DialogValues& values)
+{
+    using namespace ConfigKeys;
+    auto document = IniDocument::load(path);
+    if (!document)
+        return false;
+    bool complete = true;
+    const auto set = [&document, &complete](const QString& section, const QString& key, const QString& value) {
+        complete = document->setValue(section, key, value) && complete;
+    };
+    // The keys set before a missing day selection stay written, as if each had been written on its own.
+    const auto stopHere = [&document, &path] {
+        document->save(path);
+        return false;
+    };
+
+    for (int n = 5; n <= 9; ++n)
+        set(Dateien, datei(n), values.exportFiles.value(n - 5));
+    set(GeburtstagsCheck, QStringLiteral("AutoStartCheck"), values.autostartCheck ? "1" : "0");
+    if (!values.daysBefore)
+        return stopHere();
+    set(GeburtstagsCheck, QStringLiteral("GrenzeTageDavor"), *values.daysBefore);
+    if (!values.daysAfter)
+        return stopHere();
+    set(GeburtstagsCheck, QStringLiteral("GrenzeTageDanach"), *values.daysAfter);
+
+    const MailSettings& m = values.mail;
+    const QStringList mailValues = QStringList{m.senderName,  m.senderAddress, m.replyTo,
+                                               m.smtpServer,  m.smtpPort,      m.accountName,
+                                               PasswordScrambler::scrambleText(m.password),
+                                               m.copyTo,      m.blindCopyTo,   m.subject} +
+                                   m.templates.mid(0, 5) + QStringList{m.useExternalMailProgram ? "1" : "0"};
+    for (int i = 0; i < mailKeys().size(); ++i)
+        set(MailKonfiguration, mailKeys()[i], mailValues.value(i));
+    return document->save(path) && complete;
 }
 
 } // namespace ConfigFile

@@ -22,4 +22,18 @@ std::optional<Settings> readSettings(const QString& path, QString* error = nullp
 bool writeValue(const QString& path, const QString& section, const QString& key, const QString& value,
                 QString* error = nullptr);
 
+// What the configuration dialog's OK writes.
+struct DialogValues
+{
+    QStringList exportFiles; // Datei5 .. Datei9 as typed
+    bool autostartCheck = false;
+    std::optional<QString> daysBefore; // the selected list entries; nullopt when none is selected
+    std::optional<QString> daysAfter;
+    MailSettings mail;
+};
+
+// Writes the dialog's keys in their fixed order. A day list without a selection stops the writing
+// there (the keys before it are written) and returns false, as does a file that cannot be written.
+bool writeDialogValues(const QString& path, const DialogValues& values);
+
 } // namespace ConfigFile

@@ -1,5 +1,6 @@
 #include "RecordListModel.h"
 
+#include "ColumnSort.h"
 #include "FieldCatalog.h"
 
 #include <QCollatorSortKey>
@@ -46,7 +47,7 @@ void RecordListModel::setCaptions(const QStringList& captions)
     emit headerDataChanged(Qt::Horizontal, 0, AddressRecord::kFieldCount - 1);
 }
 
-void RecordListModel::setRecords(QList<AddressRecord> records)
+std::vector<qsizetype> RecordListModel::nameOrder(const QList<AddressRecord>& records) const
 {
     // One sort key per record makes the sort a byte comparison instead of a collation per comparison.
     std::vector<QCollatorSortKey> keys;
@@ -56,15 +57,53 @@ void RecordListModel::setRecords(QList<AddressRecord> records)
     std::vector<qsizetype> order(records.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return keys[a].compare(keys[b]) < 0; });
+    return order;
+}
 
+void RecordListModel::setRecords(QList<AddressRecord> records)
+{
     QList<AddressRecord> sorted;
     sorted.reserve(records.size());
-    for (const qsizetype i : order)
+    for (const qsizetype i : nameOrder(records))
         sorted.append(std::move(records[i]));
 
     beginResetModel();
     m_records = std::move(sorted);
+    m_sortedByName = true;
     endResetModel();
+}
+
+void RecordListModel::sortByColumn(int column, Qt::SortOrder order)
+{
+    std::vector<qsizetype> rows(m_records.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    const int field = column + 1;
+    std::stable_sort(rows.begin(), rows.end(), [&](qsizetype a, qsizetype b) {
+        const int c = ColumnSort::compare(m_records[a].field(field), m_records[b].field(field));
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    applyOrder(rows);
+    m_sortedByName = false;
+}
+
+void RecordListModel::applyOrder(const std::vector<qsizetype>& order)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRowOf(order.size());
+    QList<AddressRecord> sorted;
+    sorted.reserve(m_records.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        newRowOf[order[i]] = int(i);
+        sorted.append(std::move(m_records[order[i]]));
+    }
+    m_records = std::move(sorted);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after.append(index.isValid() ? this->index(newRowOf[index.row()], index.column()) : QModelIndex());
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 int RecordListModel::appendRecord(const AddressRecord& record)
@@ -131,6 +170,13 @@ int RecordListModel::sortedPlaceFor(int from) const
 
 int RecordListModel::moveToSortedPlace(int row)
 {
+    if (!m_sortedByName) {
+        // Back from a column sort to name order: the whole list moves, and the row goes with it.
+        const std::vector<qsizetype> order = nameOrder(m_records);
+        applyOrder(order);
+        m_sortedByName = true;
+        return int(std::find(order.begin(), order.end(), qsizetype(row)) - order.begin());
+    }
     const int target = sortedPlaceFor(row);
     if (target == row)
         return row;

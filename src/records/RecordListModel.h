@@ -38,14 +38,23 @@ public:
     void clear();
 
     // Writes one field. A changed field 1 moves the row to its sorted place; returns the row's new index.
+    // After a column sort the whole list goes back to name order instead.
     int setField(int row, int fieldNumber, const QString& value);
+
+    // Sorts by a clicked column (ColumnSort's rules); rows keep their selection. Stable.
+    void sortByColumn(int column, Qt::SortOrder order);
+    bool sortedByName() const { return m_sortedByName; }
 
 private:
     // Index the row at from should take among the other rows, as counted after removing it.
     int sortedPlaceFor(int from) const;
     int moveToSortedPlace(int row);
+    // Reorders every row by order (new position -> old row) and tells the views, keeping selections.
+    void applyOrder(const std::vector<qsizetype>& order);
+    std::vector<qsizetype> nameOrder(const QList<AddressRecord>& records) const;
 
     QList<AddressRecord> m_records;
     QStringList m_captions;
     QCollator m_collator;
+    bool m_sortedByName = true;
 };

@@ -3,6 +3,8 @@
 
 #include <QEvent>
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <system_error>

@@ -50,7 +50,7 @@ TEST_F(MainWindowFixture, FirstStartCreatesEverythingAndShowsOneEmptyRecord)
     EXPECT_EQ(count(), QStringLiteral("Anzahl: 1"));
     EXPECT_EQ(w.recordList().rowCount(), 1);
     EXPECT_EQ(w.listView().currentIndex().row(), 0);
-    EXPECT_EQ(w.statusText(), "Datenbank-Datei " + data.file("daten.kx") + " wurde erfolgreich erstellt!");
+    EXPECT_EQ(w.statusText(), QString()); // selecting the first record clears the status line
     EXPECT_TRUE(w.buttonsAuf());
     EXPECT_FALSE(w.listeGeaendert());
     EXPECT_FALSE(button("ButtonDatensatzAendern")->isEnabled());

@@ -1,5 +1,7 @@
 #include "config/PasswordScrambler.h"
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 using PasswordScrambler::scrambleText;

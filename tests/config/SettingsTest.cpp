@@ -3,6 +3,8 @@
 #include "config/PasswordScrambler.h"
 #include "config/Settings.h"
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/Windows1252.h"
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 TEST(Windows1252, EveryByteSurvivesDecodeAndEncode)

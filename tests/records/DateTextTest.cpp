@@ -1,5 +1,7 @@
 #include "records/DateText.h"
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 TEST(DateText, ParsesByCharacterPosition)

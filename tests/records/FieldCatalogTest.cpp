@@ -1,6 +1,8 @@
 #include "records/CaptionList.h"
 #include "records/FieldCatalog.h"
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 TEST(FieldCatalog, FlagsReadOnlyALoneX)

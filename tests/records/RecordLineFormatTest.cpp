@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 TEST(RecordLineFormat, ReadsLinesByTheQuoteRules)

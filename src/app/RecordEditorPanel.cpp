@@ -1,0 +1,365 @@
+#include "RecordEditorPanel.h"
+
+#include "platform/TextFieldValidator.h"
+#include "records/DateText.h"
+#include "records/FieldCatalog.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QIcon tabImage(bool active)
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(active ? QColor(255, 128, 0) : QColor(170, 170, 170));
+    painter.drawEllipse(1, 1, 10, 10);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+RecordEditorPanel::RecordEditorPanel(QWidget* parent) : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("PageControl1"));
+    addTab(buildGeneralPage(), QStringLiteral("Allgemeines"));
+    addTab(buildMorePage(), QStringLiteral("Weiteres"));
+    connect(this, &QTabWidget::currentChanged, this, &RecordEditorPanel::updateTabIcons);
+    updateTabIcons();
+    setGradient(QColor(255, 255, 0), QColor(255, 128, 0));
+}
+
+void RecordEditorPanel::updateTabIcons()
+{
+    for (int i = 0; i < count(); ++i)
+        setTabIcon(i, tabImage(i == currentIndex()));
+}
+
+QLabel* RecordEditorPanel::labelFor(int field)
+{
+    auto* label = new QLabel(Field::describe(field).label);
+    label->setObjectName(QStringLiteral("LabelFeld%1").arg(field));
+    label->setBuddy(m_editors.value(field));
+    m_labels.insert(field, label);
+    return label;
+}
+
+QLineEdit* RecordEditorPanel::textEditor(int field)
+{
+    auto* edit = new QLineEdit;
+    edit->setObjectName(Field::describe(field).editorName);
+    edit->setAccessibleName(Field::describe(field).caption);
+    edit->setValidator(new TextFieldValidator(edit));
+    connect(edit, &QLineEdit::inputRejected, this, &RecordEditorPanel::inputRefused);
+    edit->installEventFilter(this);
+    m_editors.insert(field, edit);
+    m_fieldOf.insert(edit, field);
+    return edit;
+}
+
+QDateEdit* RecordEditorPanel::dateEditor(int field)
+{
+    auto* picker = new QDateEdit;
+    picker->setObjectName(Field::describe(field).editorName);
+    picker->setAccessibleName(Field::describe(field).caption);
+    picker->setMinimumDate(DateText::noDate());
+    picker->setMaximumDate(QDate(9999, 12, 31));
+    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    picker->setCalendarPopup(true);
+    picker->setDate(DateText::noDate());
+    picker->installEventFilter(this);
+    if (field == Field::Geburtstag) {
+        connect(picker, &QDateEdit::dateChanged, this, [this] { emit birthdayEdited(); });
+    }
+    m_editors.insert(field, picker);
+    m_fieldOf.insert(picker, field);
+    return picker;
+}
+
+QCheckBox* RecordEditorPanel::flagEditor(int field)
+{
+    auto* box = new QCheckBox(Field::describe(field).label);
+    box->setObjectName(Field::describe(field).editorName);
+    box->installEventFilter(this);
+    m_editors.insert(field, box);
+    m_fieldOf.insert(box, field);
+    m_labels.insert(field, nullptr);
+    return box;
+}
+
+// A date picker, a button that clears it back to "no date", and the flag that leaves it out of the check.
+QWidget* RecordEditorPanel::dateRow(int field)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QDateEdit* picker = dateEditor(field);
+    layout->addWidget(picker);
+    auto* clear = new QToolButton;
+    clear->setObjectName(QStringLiteral("ButtonDatumLoeschen%1").arg(field));
+    clear->setText(QStringLiteral("×"));
+    clear->setToolTip(QStringLiteral("Datum löschen"));
+    clear->setAccessibleName(QStringLiteral("Datum löschen"));
+    connect(clear, &QToolButton::clicked, this, [picker] {
+        // Through the focus, so the cleared date is entered and written like a typed one.
+        picker->setFocus(Qt::OtherFocusReason);
+        picker->setDate(DateText::noDate());
+    });
+    layout->addWidget(clear);
+    const int flag = field == Field::Geburtstag ? Field::GeburtstagDeaktiviert
+                     : field == Field::Jahrestag ? Field::JahrestagDeaktiviert
+                                                 : Field::TodestagDeaktiviert;
+    layout->addWidget(flagEditor(flag));
+    layout->addStretch(1);
+    return row;
+}
+
+QLineEdit* RecordEditorPanel::ageField(const char* name)
+{
+    auto* edit = new QLineEdit;
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setMaximumWidth(90);
+    QPalette grey = edit->palette();
+    grey.setColor(QPalette::Base, palette().color(QPalette::Window));
+    edit->setPalette(grey);
+    return edit;
+}
+
+QWidget* RecordEditorPanel::buildGeneralPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("Allgemeines"));
+    auto* outer = new QVBoxLayout(page);
+    auto* group = new QGroupBox(QStringLiteral("Datensatz"));
+    group->setObjectName(QStringLiteral("Datensatz"));
+    m_recordGroups.append(group);
+    outer->addWidget(group);
+    auto* grid = new QGridLayout(group);
+
+    auto addText = [this](QGridLayout* layout, int row, int column, int field) {
+        QLineEdit* edit = textEditor(field);
+        layout->addWidget(labelFor(field), row, column);
+        layout->addWidget(edit, row, column + 1);
+    };
+    addText(grid, 0, 0, Field::NachnameFirma);
+    addText(grid, 0, 2, Field::Vorname);
+
+    m_address = new QGroupBox(QStringLiteral("Anschrift"));
+    m_address->setObjectName(QStringLiteral("LabelAnschrift"));
+    auto* address = new QGridLayout(m_address);
+    addText(address, 0, 0, Field::Strasse);
+    addText(address, 1, 0, Field::PLZ);
+    addText(address, 2, 0, Field::Wohnort);
+    grid->addWidget(m_address, 1, 0, 1, 4);
+
+    m_private = new QGroupBox(QStringLiteral("Privat"));
+    m_private->setObjectName(QStringLiteral("LabelPrivat"));
+    auto* privateGrid = new QGridLayout(m_private);
+    m_business = new QGroupBox(QStringLiteral("Geschäftlich"));
+    m_business->setObjectName(QStringLiteral("LabelGeschaeftlich"));
+    auto* businessGrid = new QGridLayout(m_business);
+    for (int i = 0; i < 4; ++i) {
+        addText(privateGrid, i, 0, Field::PTelefon + i);
+        addText(businessGrid, i, 0, Field::GTelefon + i);
+    }
+    grid->addWidget(m_private, 2, 0, 1, 2);
+    grid->addWidget(m_business, 2, 2, 1, 2);
+
+    QWidget* birthday = dateRow(Field::Geburtstag);
+    grid->addWidget(labelFor(Field::Geburtstag), 3, 0);
+    grid->addWidget(birthday, 3, 1, 1, 3);
+
+    auto* ageRow = new QHBoxLayout;
+    m_age = ageField("EditAlter");
+    m_daysLived = ageField("EditLebtage");
+    m_daysToNext = ageField("EditNochTage");
+    m_daysSinceLast = ageField("EditDanachTage");
+    m_daysSinceLast->hide();
+    auto addAge = [ageRow](const QString& text, QLineEdit* edit) {
+        auto* label = new QLabel(text);
+        label->setBuddy(edit);
+        ageRow->addWidget(label);
+        ageRow->addWidget(edit);
+        return label;
+    };
+    addAge(QStringLiteral("Alter:"), m_age);
+    m_daysLivedLabel = addAge(QStringLiteral("Lebtage:"), m_daysLived);
+    m_daysLivedLabel->setObjectName(QStringLiteral("LabelLebtage"));
+    addAge(QStringLiteral("Tage bis zum Geburtstag:"), m_daysToNext);
+    ageRow->addWidget(m_daysSinceLast);
+    ageRow->addStretch(1);
+    grid->addLayout(ageRow, 4, 1, 1, 3);
+
+    addText(grid, 5, 0, Field::Sonstiges);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    outer->addStretch(1);
+    return page;
+}
+
+QWidget* RecordEditorPanel::buildMorePage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("Weiteres"));
+    auto* outer = new QVBoxLayout(page);
+    auto* group = new QGroupBox(QStringLiteral("Datensatz"));
+    group->setObjectName(QStringLiteral("Datensatz2"));
+    m_recordGroups.append(group);
+    outer->addWidget(group);
+    auto* grid = new QGridLayout(group);
+
+    QLineEdit* link = textEditor(Field::Link);
+    grid->addWidget(labelFor(Field::Link), 0, 0);
+    grid->addWidget(link, 0, 1, 1, 3);
+    for (int field : {int(Field::Jahrestag), int(Field::Todestag)}) {
+        QWidget* row = dateRow(field);
+        const int line = field == Field::Jahrestag ? 1 : 2;
+        grid->addWidget(labelFor(field), line, 0);
+        grid->addWidget(row, line, 1, 1, 3);
+    }
+    for (int field = Field::FirstFree; field <= Field::LastFree; ++field) {
+        const int index = field - Field::FirstFree;
+        const int line = 3 + index / 2;
+        const int column = (index % 2) * 2;
+        QLineEdit* edit = textEditor(field);
+        grid->addWidget(labelFor(field), line, column);
+        grid->addWidget(edit, line, column + 1);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    outer->addStretch(1);
+    return page;
+}
+
+bool RecordEditorPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // A calendar or context menu popping up is still the same visit to the editor.
+        if (reason != Qt::PopupFocusReason && m_fieldOf.contains(watched)) {
+            const int field = m_fieldOf.value(watched);
+            if (event->type() == QEvent::FocusIn)
+                emit editorEntered(field);
+            else
+                emit editorLeft(field);
+        }
+    }
+    return QTabWidget::eventFilter(watched, event);
+}
+
+void RecordEditorPanel::fill(const AddressRecord& record)
+{
+    for (auto it = m_editors.cbegin(); it != m_editors.cend(); ++it) {
+        const QSignalBlocker blocker(it.value());
+        const QString text = record.field(it.key());
+        switch (Field::describe(it.key()).kind) {
+        case Field::Kind::Text:
+            static_cast<QLineEdit*>(it.value())->setText(text);
+            break;
+        case Field::Kind::Date:
+            static_cast<QDateEdit*>(it.value())->setDate(DateText::pickerDate(text));
+            break;
+        case Field::Kind::Flag:
+            static_cast<QCheckBox*>(it.value())->setChecked(Field::isFlagSet(text));
+            break;
+        }
+    }
+}
+
+QString RecordEditorPanel::value(int field) const
+{
+    QWidget* editor = m_editors.value(field);
+    switch (Field::describe(field).kind) {
+    case Field::Kind::Text:
+        return static_cast<QLineEdit*>(editor)->text();
+    case Field::Kind::Date:
+        return DateText::format(static_cast<QDateEdit*>(editor)->date());
+    case Field::Kind::Flag:
+        return Field::flagText(static_cast<QCheckBox*>(editor)->isChecked());
+    }
+    return {};
+}
+
+int RecordEditorPanel::focusedField() const
+{
+    for (auto it = m_editors.cbegin(); it != m_editors.cend(); ++it) {
+        if (it.value()->hasFocus())
+            return it.key();
+    }
+    return 0;
+}
+
+QDate RecordEditorPanel::birthday() const
+{
+    return static_cast<QDateEdit*>(m_editors.value(Field::Geburtstag))->date();
+}
+
+QDate RecordEditorPanel::dateOfDeath() const
+{
+    return static_cast<QDateEdit*>(m_editors.value(Field::Todestag))->date();
+}
+
+void RecordEditorPanel::showAge(const AgeDisplay& age)
+{
+    m_age->setText(age.age);
+    m_daysLived->setText(age.daysLived);
+    m_daysToNext->setText(age.daysToNext);
+    m_daysSinceLast->setText(age.daysSinceLast);
+}
+
+QString RecordEditorPanel::hiddenDaysSinceLast() const
+{
+    return m_daysSinceLast->text();
+}
+
+void RecordEditorPanel::setLabels(const QStringList& labels)
+{
+    for (int field = 1; field <= AddressRecord::kFieldCount && field <= labels.size(); ++field) {
+        if (QLabel* label = m_labels.value(field))
+            label->setText(labels[field - 1]);
+        else if (auto* box = qobject_cast<QCheckBox*>(m_editors.value(field)))
+            box->setText(labels[field - 1]);
+    }
+}
+
+void RecordEditorPanel::setGroupCaptions(const QStringList& captions)
+{
+    for (QGroupBox* group : m_recordGroups)
+        group->setTitle(captions.value(0));
+    m_address->setTitle(captions.value(1));
+    m_private->setTitle(captions.value(2));
+    m_business->setTitle(captions.value(3));
+}
+
+void RecordEditorPanel::setDaysLivedVisible(bool visible)
+{
+    m_daysLivedLabel->setVisible(visible);
+    m_daysLived->setVisible(visible);
+}
+
+void RecordEditorPanel::setGradient(const QColor& left, const QColor& right)
+{
+    for (int i = 0; i < count(); ++i) {
+        QWidget* page = widget(i);
+        page->setAttribute(Qt::WA_StyledBackground);
+        page->setStyleSheet(QStringLiteral("QWidget#%1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                                           "stop:0 %2, stop:1 %3); }")
+                                .arg(page->objectName(), left.name(), right.name()));
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "birthdays/AgeDisplay.h"
+#include "records/AddressRecord.h"
+
+#include <QHash>
+#include <QTabWidget>
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+// The two-page editor of one record: 30 editors named after their fields, the read-only age fields,
+// and the signals the main window binds to the selected row. It holds no record itself.
+class RecordEditorPanel final : public QTabWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RecordEditorPanel(QWidget* parent = nullptr);
+
+    // Shows the record; never counts as an edit.
+    void fill(const AddressRecord& record);
+    // The editor's value in the stored form: text as typed, a date as DateText, a flag "x" or empty.
+    QString value(int field) const;
+    QWidget* editor(int field) const { return m_editors.value(field); }
+    // The field whose editor has the keyboard focus, or 0.
+    int focusedField() const;
+
+    QDate birthday() const;
+    QDate dateOfDeath() const;
+    void showAge(const AgeDisplay& age);
+    QString hiddenDaysSinceLast() const;
+
+    void setLabels(const QStringList& labels);                   // 30 editor labels
+    void setGroupCaptions(const QStringList& captions);          // record, address, private, business
+    void setDaysLivedVisible(bool visible);
+    void setGradient(const QColor& left, const QColor& right);
+
+signals:
+    void editorEntered(int field);
+    void editorLeft(int field);
+    void birthdayEdited();
+    void inputRefused();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildGeneralPage();
+    QWidget* buildMorePage();
+    QLineEdit* textEditor(int field);
+    QDateEdit* dateEditor(int field);
+    QCheckBox* flagEditor(int field);
+    QWidget* dateRow(int field);
+    QLabel* labelFor(int field);
+    QLineEdit* ageField(const char* name);
+    void updateTabIcons();
+
+    QHash<int, QWidget*> m_editors;
+    QHash<QObject*, int> m_fieldOf;
+    QHash<int, QLabel*> m_labels;
+    QList<QGroupBox*> m_recordGroups;
+    QGroupBox* m_address = nullptr;
+    QGroupBox* m_private = nullptr;
+    QGroupBox* m_business = nullptr;
+    QLineEdit* m_age = nullptr;
+    QLineEdit* m_daysLived = nullptr;
+    QLabel* m_daysLivedLabel = nullptr;
+    QLineEdit* m_daysToNext = nullptr;
+    QLineEdit* m_daysSinceLast = nullptr;
+};

@@ -1,0 +1,244 @@
+#include "app/RecordEditorPanel.h"
+#include "config/ConfigFile.h"
+#include "records/RecordListModel.h"
+#include "support/MainWindowHarness.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+QByteArray row(QStringList fields)
+{
+    fields.resize(30);
+    return cp1252(fields.join(u'|')) + "\r\n";
+}
+
+struct EditingFixture : MainWindowHarness
+{
+    // The window shown and active, so focus moves as it does for a user.
+    TForm1& loaded(const QByteArray& database)
+    {
+        data.write("daten.kx", database);
+        EXPECT_EQ(start(), TForm1::StartupResult::Running);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return *window;
+    }
+    QWidget* editor(int field) const { return window->editorPanel().editor(field); }
+    QLineEdit* text(int field) const { return qobject_cast<QLineEdit*>(editor(field)); }
+    QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(name); }
+    QLineEdit* ageField(const char* name) const { return window->findChild<QLineEdit*>(name); }
+    QStringList names() const
+    {
+        QStringList result;
+        for (int r = 0; r < window->recordList().rowCount(); ++r)
+            result.append(window->recordList().record(r).field(1));
+        return result;
+    }
+    QString field(int r, int number) const { return window->recordList().record(r).field(number); }
+    // Into the editor, change it, and out again with the focus going back to the list.
+    void edit(int number, const QString& value)
+    {
+        editor(number)->setFocus(Qt::TabFocusReason);
+        text(number)->setText(value);
+        window->listView().setFocus(Qt::TabFocusReason);
+    }
+    void visit(int number)
+    {
+        editor(number)->setFocus(Qt::TabFocusReason);
+        window->listView().setFocus(Qt::TabFocusReason);
+    }
+};
+
+const QByteArray kThree = row({"Adler", "Zoe"}) + row({"Becker", "Ben"}) + row({"Krause", "Kai"});
+
+} // namespace
+
+TEST_F(EditingFixture, SelectingFillsTheEditors)
+{
+    TForm1& w = loaded(row({"Adler", "Zoe", "", "", "", "", "", "", "", "", "", "", "", "2004-7-9", "", "X", "", "1995-06-17",
+                            "ja"}));
+    EXPECT_EQ(text(1)->text(), QStringLiteral("Adler"));
+    EXPECT_EQ(qobject_cast<QDateEdit*>(editor(14))->date(), QDate(1900, 1, 1)); // unreadable date
+    EXPECT_EQ(qobject_cast<QDateEdit*>(editor(18))->date(), QDate(1995, 6, 17));
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(editor(16))->isChecked());
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(editor(19))->isChecked());
+    EXPECT_FALSE(w.listeGeaendert()); // filling is no edit
+    EXPECT_EQ(ageField("EditAlter")->text(), QString());
+}
+
+TEST_F(EditingFixture, LeavingAnEditorWritesItsValueInStoredForm)
+{
+    TForm1& w = loaded(row({"Adler", "Zoe", "", "", "", "", "", "", "", "", "", "", "", "", "", "X", "", "", "ja"}));
+    visit(14);
+    visit(16);
+    visit(19);
+    EXPECT_EQ(field(0, 14), QStringLiteral("1900-01-01")); // an empty date tabbed through
+    EXPECT_EQ(field(0, 16), QStringLiteral("x"));
+    EXPECT_EQ(field(0, 19), QString());
+    edit(2, QStringLiteral("  Zoë  "));
+    EXPECT_EQ(field(0, 2), QStringLiteral("  Zoë  ")); // as typed, not trimmed
+    EXPECT_TRUE(w.listeGeaendert());
+    EXPECT_TRUE(button("ButtonDatensatzAendern")->isEnabled());
+}
+
+TEST_F(EditingFixture, ARenamedRecordMovesAndStaysSelected)
+{
+    TForm1& w = loaded(kThree);
+    edit(1, QStringLiteral("Zimmer"));
+    EXPECT_EQ(names(), QStringList({"Becker", "Krause", "Zimmer"}));
+    EXPECT_EQ(w.selectedRow(), 2);
+    EXPECT_EQ(text(2)->text(), QStringLiteral("Zoe"));
+}
+
+TEST_F(EditingFixture, NewCopyAndDeleteFollowTheSelectionRules)
+{
+    TForm1& w = loaded(kThree);
+    w.editorPanel().setCurrentIndex(1); // "Weiteres": the name editor cannot take the focus, which is fine
+    button("ButtonNeuerDatensatz")->click();
+    EXPECT_EQ(names(), QStringList({"Adler", "Becker", "Krause", ""}));
+    EXPECT_EQ(w.selectedRow(), 3);
+    EXPECT_EQ(w.statusText(), QStringLiteral("Neuer Datensatz erfolgreich eingefügt!"));
+    EXPECT_EQ(window->findChild<QLabel*>("LabelAnzahlDS")->text(), QStringLiteral("Anzahl: 4"));
+
+    w.listView().setCurrentIndex(w.recordList().index(1, 0));
+    button("ButtonDatensatzKopieren")->click();
+    EXPECT_EQ(names(), QStringList({"Adler", "Becker", "Becker", "Krause", ""}));
+    EXPECT_EQ(w.selectedRow(), 2);
+    EXPECT_EQ(field(2, 2), QStringLiteral("Ben"));
+
+    prompts.expectQuestion("Soll der ausgewählte Datensatz wirklich gelöscht werden?", false);
+    button("ButtonDatensatzLoeschen")->click();
+    EXPECT_EQ(w.statusText(), QStringLiteral("Datensatz-Löschung abgebrochen!"));
+    EXPECT_EQ(w.recordList().rowCount(), 5);
+
+    prompts.expectQuestion("Soll der ausgewählte Datensatz wirklich gelöscht werden?", true);
+    button("ButtonDatensatzLoeschen")->click();
+    EXPECT_EQ(w.selectedRow(), 1); // the row before the deleted one
+    w.listView().setCurrentIndex(w.recordList().index(0, 0));
+    prompts.expectQuestion("wirklich gelöscht", true);
+    button("ButtonDatensatzLoeschen")->click();
+    EXPECT_EQ(w.selectedRow(), 0);
+    EXPECT_EQ(names(), QStringList({"Becker", "Krause", ""}));
+}
+
+TEST_F(EditingFixture, TheLastRecordCannotBeDeleted)
+{
+    TForm1& w = loaded(row({"Adler"}));
+    prompts.expectMessage("Letzter Datensatz kann nicht gelöscht werden! Sie können ihn aber abändern!");
+    button("ButtonDatensatzLoeschen")->click();
+    EXPECT_EQ(w.recordList().rowCount(), 1);
+    EXPECT_FALSE(w.listeGeaendert());
+}
+
+TEST_F(EditingFixture, TheOperationLockClosesAndOpensTheCommands)
+{
+    TForm1& w = loaded(kThree);
+    w.ButtonSetButtonsZu();
+    for (const char* name : {"ButtonDatensatzAendern", "ButtonNeuerDatensatz", "ButtonDatensatzKopieren",
+                             "ButtonDatensatzLoeschen", "ButtonBeenden"})
+        EXPECT_FALSE(button(name)->isEnabled()) << name;
+    EXPECT_TRUE(w.listView().isEnabled());
+    w.ButtonSetButtonsAuf();
+    EXPECT_TRUE(button("ButtonBeenden")->isEnabled());
+    EXPECT_FALSE(button("ButtonDatensatzAendern")->isEnabled()); // nothing changed yet
+}
+
+TEST_F(EditingFixture, HeaderClicksSortNumbersByValueAndReverse)
+{
+    TForm1& w = loaded(row({"Adler", "", "", "9"}) + row({"Becker", "", "", "10"}) + row({"Krause", "", "", ""}));
+    w.listView().header()->sectionClicked(3);
+    EXPECT_EQ(names(), QStringList({"Krause", "Adler", "Becker"}));
+    w.listView().header()->sectionClicked(3);
+    EXPECT_EQ(names(), QStringList({"Becker", "Adler", "Krause"}));
+    edit(1, QStringLiteral("Abel")); // a changed name puts the list back into name order
+    EXPECT_EQ(names(), QStringList({"Abel", "Becker", "Krause"})); // the selected Adler was renamed
+}
+
+TEST_F(EditingFixture, AgeFieldsFollowTheBirthday)
+{
+    clock.setToday(QDate(2026, 12, 13));
+    TForm1& w = loaded(row({"Adler", "", "", "", "", "", "", "", "", "", "", "", "", "1980-12-13"}));
+    EXPECT_EQ(ageField("EditAlter")->text(), QStringLiteral("46"));
+    EXPECT_EQ(ageField("EditNochTage")->text(), QStringLiteral("0"));
+    EXPECT_EQ(ageField("EditDanachTage")->text(), QStringLiteral("0"));
+    qobject_cast<QDateEdit*>(editor(14))->setDate(QDate(1980, 12, 14)); // as the user changes the picker
+    EXPECT_EQ(ageField("EditAlter")->text(), QStringLiteral("45"));
+    EXPECT_EQ(ageField("EditNochTage")->text(), QStringLiteral("1"));
+    EXPECT_EQ(field(0, 14), QStringLiteral("1980-12-13")); // written only when the picker is left
+    EXPECT_TRUE(w.buttonsAuf());
+}
+
+TEST_F(EditingFixture, SavingFromTheMenuTakesTheValueBeingTyped)
+{
+    TForm1& w = loaded(kThree);
+    editor(15)->setFocus(Qt::TabFocusReason);
+    text(15)->setText(QStringLiteral("noch im Editor"));
+    w.findChild<QAction*>("MenuDatensaetzeSpeichern")->trigger();
+    EXPECT_TRUE(data.read("daten.kx").contains("noch im Editor"));
+}
+
+TEST_F(EditingFixture, EditorsRefuseWhatTheFileCannotHold)
+{
+    TForm1& w = loaded(kThree);
+    editor(15)->setFocus(Qt::TabFocusReason);
+    for (const QChar c : QStringLiteral("Dvořák")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(editor(15), &press);
+    }
+    EXPECT_EQ(text(15)->text(), QStringLiteral("Dvoák"));
+    EXPECT_TRUE(w.statusText().contains(QStringLiteral("nicht gespeichert werden")));
+}
+
+TEST_F(EditingFixture, FeatureSwitchesHideTheirCommands)
+{
+    ASSERT_TRUE(ConfigFile::createDefault(data.file("config.ini")));
+    for (const char* key : {"DatensatzlisteNeu", "DatensatzlisteLoeschen", "AnzeigeLebtage", "Datensicherung"})
+        ASSERT_TRUE(ConfigFile::writeValue(data.file("config.ini"), "Funktionsaktivierung", key, "0"));
+    ASSERT_TRUE(ConfigFile::writeValue(data.file("config.ini"), "Sonstiges", "Debug", "1"));
+    TForm1& w = loaded(kThree);
+    EXPECT_TRUE(button("ButtonNeuerDatensatz")->isHidden());
+    EXPECT_TRUE(button("ButtonDatensatzLoeschen")->isHidden());
+    EXPECT_FALSE(button("ButtonDatensatzKopieren")->isHidden());
+    EXPECT_FALSE(w.findChild<QAction*>("MenuNeuerDatensatz")->isVisible());
+    EXPECT_FALSE(w.findChild<QAction*>("MenuDatensicherung")->isVisible());
+    EXPECT_TRUE(w.findChild<QAction*>("MenuDatenwiederherstellung")->isVisible());
+    EXPECT_TRUE(ageField("EditLebtage")->isHidden());
+
+    ASSERT_FALSE(button("ButtonDebug")->isHidden());
+    button("ButtonDebug")->click();
+    EXPECT_EQ(data.read("debug-jvlistview.txt"), cp1252("Adler;Zoe" + QString(28, u';') + "\r\nBecker;Ben" +
+                                                       QString(28, u';') + "\r\nKrause;Kai" + QString(28, u';') + "\r\n"));
+}
+
+TEST_F(EditingFixture, ClickingIntoAnEditorThenClosingAsksToSave)
+{
+    TForm1& w = loaded(kThree);
+    visit(5);
+    prompts.expectQuestion("Soll die Datensatz-Liste gespeichert werden?", false);
+    EXPECT_TRUE(w.close());
+}
+
+TEST_F(EditingFixture, ARestoreEndsTheProgramWithoutTheSaveQuestion)
+{
+    TForm1& w = loaded(kThree);
+    edit(1, QStringLiteral("Ungespeichert"));
+    program.write("sicherung.kx", row({"Aus der Sicherung"}));
+    prompts.expectQuestion("Achtung:", true);
+    prompts.expectFileChoice(program.file("sicherung.kx"));
+    prompts.expectMessage("Datenbankdatei wurde zurückgesichert. Das Programm wird nun beendet.");
+    w.findChild<QAction*>("MenuDatenwiederherstellung")->trigger();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(data.read("daten.kx"), row({"Aus der Sicherung"}));
+}
