@@ -57,7 +57,12 @@ TForm1::TForm1(Services services, LaunchOptions options, QWidget* parent)
     m_configDialog = new TOKBottomDlg3(m_settings, m_services.prompts, this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // Tearing the widgets down moves the focus out of an editor; the window must not hear of it any more.
+    m_editor->disconnect(this);
+    m_listView->selectionModel()->disconnect(this);
+}
 
 QPushButton* TForm1::commandButton(const QString& text, const char* name, void (TForm1::*handler)())
 {
@@ -631,6 +636,8 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    // The close box and the menu take no focus: what is being typed belongs to the list that may be saved.
+    commitFocusedEditor();
     writeColumnWidths();
     if (m_listeGeaendert && m_settings.askSaveOnExit &&
         m_services.prompts.ask(QStringLiteral("Soll die Datensatz-Liste gespeichert werden?"))) {

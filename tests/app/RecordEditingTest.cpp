@@ -242,3 +242,13 @@ TEST_F(EditingFixture, ARestoreEndsTheProgramWithoutTheSaveQuestion)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(data.read("daten.kx"), row({"Aus der Sicherung"}));
 }
+
+TEST_F(EditingFixture, ClosingFromTheMenuSavesTheValueBeingTyped)
+{
+    TForm1& w = loaded(kThree);
+    editor(15)->setFocus(Qt::TabFocusReason);
+    text(15)->setText(QStringLiteral("beim Beenden"));
+    prompts.expectQuestion("Soll die Datensatz-Liste gespeichert werden?", true);
+    w.findChild<QAction*>("MenuDateiBeenden")->trigger();
+    EXPECT_TRUE(data.read("daten.kx").contains("beim Beenden"));
+}
