@@ -1,0 +1,151 @@
+#include "BirthdayCheck.h"
+
+#include "DateArithmetic.h"
+#include "TableSort.h"
+#include "records/DateText.h"
+#include "records/FieldCatalog.h"
+
+#include <QRegularExpression>
+
+namespace BirthdayCheck {
+
+namespace {
+
+enum class Pass { Birthday, Anniversary, Death };
+
+enum class When { Ahead, Today, Past };
+
+QString namePart(const AddressRecord& r)
+{
+    const QString first = r.field(Field::Vorname);
+    const QString last = r.field(Field::NachnameFirma);
+    if (!first.isEmpty() && !last.isEmpty())
+        return first + u' ' + last;
+    return first.isEmpty() ? last : first;
+}
+
+QString sentence(Pass pass, When when, int distance, const QString& caption, const QString& name, const QString& age,
+                 const QString& dayMonth)
+{
+    QString middle;
+    if (pass == Pass::Birthday) {
+        switch (when) {
+        case When::Ahead:
+            middle = distance == 1 ? QStringLiteral(" wird morgen ") : QStringLiteral(" wird in %1 Tagen ").arg(distance);
+            break;
+        case When::Today:
+            middle = QStringLiteral(" wird heute ");
+            break;
+        case When::Past:
+            middle = distance == 1 ? QStringLiteral(" wurde gestern ") : QStringLiteral(" wurde vor %1 Tagen ").arg(distance);
+            break;
+        }
+        return caption + QStringLiteral(": ") + name + middle + age + QStringLiteral(" Jahre alt (") + dayMonth + u')';
+    }
+    switch (when) {
+    case When::Ahead:
+        middle = distance == 1 ? QStringLiteral(" - morgen (") : QStringLiteral(" - in %1 Tagen (").arg(distance);
+        break;
+    case When::Today:
+        middle = QStringLiteral(" - heute (");
+        break;
+    case When::Past:
+        middle = distance == 1 ? QStringLiteral(" - gestern (") : QStringLiteral(" - vor %1 Tagen (").arg(distance);
+        break;
+    }
+    return caption + QStringLiteral(": ") + name + middle + dayMonth + u')';
+}
+
+Entry makeEntry(const AddressRecord& r, Pass pass, When when, int distance, int age, const QString& dateText,
+                const QString& caption)
+{
+    Entry e;
+    // Day and month straight from the text, as stored, for all three kinds of date.
+    e.dayMonth = dateText.mid(8, 2) + u'.' + dateText.mid(5, 2);
+    e.age = QString::number(age);
+    const QString name = namePart(r);
+    if (!name.isEmpty())
+        e.display = sentence(pass, when, distance, caption, name, e.age, e.dayMonth);
+    e.firstName = r.field(Field::Vorname);
+    e.lastName = r.field(Field::NachnameFirma);
+    e.days = when == When::Ahead ? QString::number(distance) : when == When::Today ? QStringLiteral("0")
+                                                                                   : u'-' + QString::number(distance);
+    const QString privateMail = r.field(Field::PeMail);
+    const QString businessMail = r.field(Field::GeMail);
+    e.email = !privateMail.isEmpty() && !businessMail.isEmpty() ? privateMail + u',' + businessMail
+                                                                : privateMail + businessMail;
+
+    if (!DateText::isEmpty(r.field(Field::Todestag))) {
+        if (pass == Pass::Birthday) {
+            static const QRegularExpression wird(QStringLiteral("wird"), QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression wurde(QStringLiteral("wurde"), QRegularExpression::CaseInsensitiveOption);
+            e.display.replace(wird, QStringLiteral("wäre"));
+            e.display.replace(wurde, QStringLiteral("wäre"));
+            e.display += QStringLiteral("  (verstorben)");
+        } else if (pass == Pass::Anniversary) {
+            e.display += QStringLiteral("  (verstorben)");
+        }
+    }
+    return e;
+}
+
+void checkPass(const QList<AddressRecord>& records, Pass pass, int dateField, int flagField, const QString& caption,
+               const Options& options, QList<Entry>& entries)
+{
+    for (const AddressRecord& r : records) {
+        const QString text = r.field(dateField);
+        if (DateText::isEmpty(text) || Field::isFlagSet(r.field(flagField)))
+            continue;
+        const auto date = DateText::parse(text);
+        if (!date)
+            continue;
+        const int n = DateArithmetic::daysUntilNext(*date, options.today);
+        const int p = DateArithmetic::daysSinceLast(*date, options.today);
+        const int a = DateArithmetic::ageInYears(*date, options.today);
+        if (n > 0 && n <= options.daysBefore)
+            entries.append(makeEntry(r, pass, When::Ahead, n, a + 1, text, caption));
+        if (n == 0)
+            entries.append(makeEntry(r, pass, When::Today, 0, a, text, caption));
+        if (p > 0 && p <= options.daysAfter)
+            entries.append(makeEntry(r, pass, When::Past, p, a, text, caption));
+    }
+}
+
+} // namespace
+
+Colour Entry::colour() const
+{
+    if (days == u"0")
+        return Colour::Today;
+    return days.startsWith(u'-') ? Colour::Past : Colour::Ahead;
+}
+
+QStringList headers()
+{
+    return {"Anzeige", "Vorname", "Tage", "Alter", "E-Mail", "Geburtstag", "Nachname"};
+}
+
+QList<Entry> run(const QList<AddressRecord>& records, const Options& options)
+{
+    QList<Entry> entries;
+    checkPass(records, Pass::Birthday, Field::Geburtstag, Field::GeburtstagDeaktiviert, options.birthdayCaption,
+              options, entries);
+    checkPass(records, Pass::Anniversary, Field::Jahrestag, Field::JahrestagDeaktiviert, options.anniversaryCaption,
+              options, entries);
+    checkPass(records, Pass::Death, Field::Todestag, Field::TodestagDeaktiviert, options.deathCaption, options,
+              entries);
+
+    // Sorted through the shared table sort, so the check orders exactly as the tables of the program do.
+    QList<QStringList> rows;
+    rows.reserve(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        rows.append(entries[i].cells() << QString::number(i));
+    TableSort::sort(rows, 2);
+    QList<Entry> sorted;
+    sorted.reserve(entries.size());
+    for (const QStringList& row : rows)
+        sorted.append(entries[row.last().toInt()]);
+    return sorted;
+}
+
+} // namespace BirthdayCheck

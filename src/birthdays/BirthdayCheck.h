@@ -1,0 +1,50 @@
+#pragma once
+
+#include "records/AddressRecord.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The birthday check: every birthday, anniversary and date of death of the list that recurs today,
+// within the days ahead or within the days back, as German sentences sorted by day distance.
+namespace BirthdayCheck {
+
+struct Options
+{
+    QString birthdayCaption = QStringLiteral("Geburtstag");     // column caption of field 14
+    QString anniversaryCaption = QStringLiteral("Jahrestag");   // field 18
+    QString deathCaption = QStringLiteral("Todestag");          // field 20
+    int daysBefore = 10;
+    int daysAfter = 4;
+    QDate today;
+};
+
+enum class Colour { Today, Past, Ahead }; // red, green, blue
+
+// One row of the result table.
+struct Entry
+{
+    QString display;   // "Anzeige"
+    QString firstName; // "Vorname"
+    QString days;      // "Tage": n ahead, "0" today, "-p" past
+    QString age;       // "Alter"
+    QString email;     // "E-Mail": private and business, comma-separated
+    QString dayMonth;  // "Geburtstag": "DD.MM"
+    QString lastName;  // "Nachname"
+
+    Colour colour() const;
+    // The seven cells in column order.
+    QStringList cells() const { return {display, firstName, days, age, email, dayMonth, lastName}; }
+    bool operator==(const Entry&) const = default;
+};
+
+// The header texts of the seven columns.
+QStringList headers();
+
+// Three passes (birthdays, anniversaries, dates of death) over records in list order, then the stable
+// numeric sort by "Tage". A date that does not parse is skipped silently.
+QList<Entry> run(const QList<AddressRecord>& records, const Options& options);
+
+} // namespace BirthdayCheck

@@ -1,0 +1,142 @@
+#include "birthdays/BirthdayCheck.h"
+#include "birthdays/TableSort.h"
+#include "records/FieldCatalog.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+AddressRecord person(const QString& first, const QString& last, std::initializer_list<std::pair<int, QString>> fields)
+{
+    AddressRecord r;
+    r.setField(Field::Vorname, first);
+    r.setField(Field::NachnameFirma, last);
+    for (const auto& [number, value] : fields)
+        r.setField(number, value);
+    return r;
+}
+
+QStringList lines(const QList<BirthdayCheck::Entry>& entries)
+{
+    QStringList result;
+    for (const auto& e : entries)
+        result.append(e.days + u'\t' + e.display);
+    return result;
+}
+
+BirthdayCheck::Options on(QDate today, int before = 10, int after = 4)
+{
+    BirthdayCheck::Options o;
+    o.today = today;
+    o.daysBefore = before;
+    o.daysAfter = after;
+    return o;
+}
+
+} // namespace
+
+TEST(BirthdayCheck, TheWorkedRunOfTenthMarch2024)
+{
+    const QList<AddressRecord> records = {
+        person("Anna", "Berg", {{Field::Geburtstag, "1971-03-12"}, {Field::PeMail, "anna@example.org"}}),
+        person("Carl", "Dorn", {{Field::Geburtstag, "1950-03-08"}, {Field::GeMail, "carl@example.org"}}),
+        person("Eva", "Frei", {{Field::Jahrestag, "2000-03-10"}}),
+    };
+    const auto entries = BirthdayCheck::run(records, on(QDate(2024, 3, 10)));
+    EXPECT_EQ(lines(entries), QStringList({
+                                  "-2\tGeburtstag: Carl Dorn wurde vor 2 Tagen 74 Jahre alt (08.03)",
+                                  "0\tJahrestag: Eva Frei - heute (10.03)",
+                                  "2\tGeburtstag: Anna Berg wird in 2 Tagen 53 Jahre alt (12.03)",
+                              }));
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0].colour(), BirthdayCheck::Colour::Past);
+    EXPECT_EQ(entries[1].colour(), BirthdayCheck::Colour::Today);
+    EXPECT_EQ(entries[2].colour(), BirthdayCheck::Colour::Ahead);
+    EXPECT_EQ(entries[2].cells(), QStringList({"Geburtstag: Anna Berg wird in 2 Tagen 53 Jahre alt (12.03)", "Anna", "2",
+                                               "53", "anna@example.org", "12.03", "Berg"}));
+    EXPECT_EQ(entries[1].age, QStringLiteral("24"));
+}
+
+TEST(BirthdayCheck, SentencesLimitsAndExclusions)
+{
+    struct Case
+    {
+        const char* what;
+        QDate today;
+        int before, after;
+        QList<AddressRecord> records;
+        QStringList expected;
+    };
+    const QDate day(2026, 6, 15);
+    const Case cases[] = {
+        {"exactly at both limits, not one further", day, 10, 4,
+         {person("A", "X", {{14, "1990-06-25"}}), person("B", "X", {{14, "1990-06-26"}}),
+          person("C", "X", {{14, "1990-06-11"}}), person("D", "X", {{14, "1990-06-10"}})},
+         {"-4\tGeburtstag: C X wurde vor 4 Tagen 36 Jahre alt (11.06)",
+          "10\tGeburtstag: A X wird in 10 Tagen 36 Jahre alt (25.06)"}},
+        {"limits 0 and 0 keep only today", day, 0, 0,
+         {person("A", "X", {{14, "1990-06-15"}}), person("B", "X", {{14, "1990-06-16"}}),
+          person("C", "X", {{14, "1990-06-14"}})},
+         {"0\tGeburtstag: A X wird heute 36 Jahre alt (15.06)"}},
+        {"tomorrow and yesterday", day, 10, 4,
+         {person("A", "X", {{14, "1990-06-16"}}), person("B", "X", {{18, "2001-06-14"}})},
+         {"-1\tJahrestag: B X - gestern (14.06)", "1\tGeburtstag: A X wird morgen 36 Jahre alt (16.06)"}},
+        {"all three dates of one person, deceased", day, 10, 4,
+         {person("Anna", "Berg", {{14, "1946-06-15"}, {18, "1970-06-17"}, {20, "2020-06-13"}})},
+         {"-2\tTodestag: Anna Berg - vor 2 Tagen (13.06)",
+          "0\tGeburtstag: Anna Berg wäre heute 80 Jahre alt (15.06)  (verstorben)",
+          "2\tJahrestag: Anna Berg - in 2 Tagen (17.06)  (verstorben)"}},
+        {"excluded, empty and malformed dates", day, 10, 4,
+         {person("A", "X", {{14, "1990-06-15"}, {16, "X"}}), person("B", "X", {{14, "1900-01-01"}}),
+          person("C", "X", {{14, "15.06.1990"}, {18, "2001-06-15"}}), person("D", "X", {})},
+         {"0\tJahrestag: C X - heute (15.06)"}},
+        {"no name: an empty line, and for the deceased only the remark", day, 10, 4,
+         {person("", "", {{14, "1990-06-15"}}), person("", "", {{14, "1940-06-16"}, {20, "2000-01-01"}})},
+         {"0\t", "1\t  (verstorben)"}},
+        {"29 February in a common year: 28 February ahead", QDate(2025, 2, 28), 10, 4,
+         {person("A", "X", {{14, "2000-02-29"}})},
+         {"1\tGeburtstag: A X wird morgen 25 Jahre alt (29.02)"}},
+        {"29 February in a common year: 1 March past", QDate(2025, 3, 1), 0, 4,
+         {person("A", "X", {{14, "2000-02-29"}})},
+         {"-1\tGeburtstag: A X wurde gestern 25 Jahre alt (29.02)"}},
+        {"year change", QDate(2026, 12, 30), 10, 4,
+         {person("A", "X", {{14, "1990-01-02"}}), person("B", "X", {{14, "1990-12-28"}})},
+         {"-2\tGeburtstag: B X wurde vor 2 Tagen 36 Jahre alt (28.12)",
+          "3\tGeburtstag: A X wird in 3 Tagen 37 Jahre alt (02.01)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(lines(BirthdayCheck::run(c.records, on(c.today, c.before, c.after))), c.expected);
+    }
+}
+
+TEST(BirthdayCheck, EqualDistancesKeepPassAndListOrderAndCaptionsComeFromTheColumns)
+{
+    BirthdayCheck::Options options = on(QDate(2026, 6, 15));
+    options.birthdayCaption = QStringLiteral("Geb.");
+    const auto entries = BirthdayCheck::run({person("Z", "Z", {{18, "2000-06-15"}, {14, "1990-06-15"}}),
+                                             person("A", "A", {{14, "1991-06-15"}})},
+                                            options);
+    EXPECT_EQ(lines(entries), QStringList({"0\tGeb.: Z Z wird heute 36 Jahre alt (15.06)",
+                                           "0\tGeb.: A A wird heute 35 Jahre alt (15.06)",
+                                           "0\tJahrestag: Z Z - heute (15.06)"}));
+}
+
+TEST(TableSort, ChoosesTheKindFromTheColumnAndKeepsEqualRowsInOrder)
+{
+    QList<QStringList> numbers = {{"a", "10"}, {"b", "-2"}, {"c", "9"}, {"d", "-2"}};
+    EXPECT_EQ(TableSort::kindOf(numbers, 1), TableSort::Kind::Numeric);
+    TableSort::sort(numbers, 1);
+    EXPECT_EQ(numbers, (QList<QStringList>{{"b", "-2"}, {"d", "-2"}, {"c", "9"}, {"a", "10"}}));
+
+    QList<QStringList> text = {{"beta"}, {"Alpha"}, {"alpha"}, {"Gamma"}};
+    EXPECT_EQ(TableSort::kindOf(text, 0), TableSort::Kind::Text);
+    TableSort::sort(text, 0);
+    EXPECT_EQ(text, (QList<QStringList>{{"Alpha"}, {"alpha"}, {"beta"}, {"Gamma"}})); // case-insensitive, stable
+
+    QList<QStringList> dates = {{"2024-03-01"}, {"1999-12-31"}};
+    EXPECT_EQ(TableSort::kindOf(dates, 0), TableSort::Kind::DateTime);
+    TableSort::sort(dates, 0);
+    EXPECT_EQ(dates.first().first(), QStringLiteral("1999-12-31"));
+}
