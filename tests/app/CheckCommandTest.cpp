@@ -1,0 +1,87 @@
+#include "app/CheckCommand.h"
+#include "config/ConfigFile.h"
+#include "support/TempDataDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CheckRun
+{
+    int status;
+    QString out;
+    QString err;
+};
+
+CheckRun check(const QStringList& arguments)
+{
+    CheckRun r;
+    QTextStream out(&r.out);
+    QTextStream err(&r.err);
+    r.status = CheckCommand::run(QStringList{"kontura"} + arguments, QStringLiteral("/nonexistent/"), out, err);
+    out.flush();
+    err.flush();
+    return r;
+}
+
+QByteArray row(QStringList fields)
+{
+    fields.resize(30);
+    return cp1252(fields.join(u'|')) + "\r\n";
+}
+
+} // namespace
+
+TEST(CheckCommand, PrintsTheSortedEntriesWithoutWritingAnything)
+{
+    TempDataDir dir;
+    QStringList anna = {"Berg", "Anna"};
+    anna.resize(30);
+    anna[13] = "1971-03-12";
+    QStringList carl = {"Dorn", "Carl"};
+    carl.resize(30);
+    carl[13] = "1950-03-08";
+    QStringList eva = {"Frei", "Eva"};
+    eva.resize(30);
+    eva[17] = "2000-03-10";
+    dir.write("daten.kx", row(eva) + row(anna) + row(carl));
+
+    const CheckRun r = check({"--date", "2024-03-10", "--data-dir", dir.path()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, QStringLiteral("-2\tGeburtstag: Carl Dorn wurde vor 2 Tagen 74 Jahre alt (08.03)\n"
+                                    "0\tJahrestag: Eva Frei - heute (10.03)\n"
+                                    "2\tGeburtstag: Anna Berg wird in 2 Tagen 53 Jahre alt (12.03)\n"));
+    EXPECT_FALSE(dir.exists("config.ini"));
+
+    EXPECT_EQ(check({"--date", "2024-07-10", "--data-dir", dir.path()}).status, 1);
+}
+
+TEST(CheckCommand, UsesTheConfiguredLimitsAndCaptions)
+{
+    TempDataDir dir;
+    ASSERT_TRUE(ConfigFile::createDefault(dir.file("config.ini")));
+    ASSERT_TRUE(ConfigFile::writeValue(dir.file("config.ini"), "Geburtstags-Check", "GrenzeTageDavor", "0"));
+    ASSERT_TRUE(ConfigFile::writeValue(dir.file("config.ini"), "Header", "Header1",
+                                       "N|V|" + QString(11, u'|') + "Geb.|||")); // item 14 is "Geb."
+    QStringList a = {"Berg", "Anna"};
+    a.resize(30);
+    a[13] = "1971-03-10";
+    QStringList b = {"Dorn", "Carl"};
+    b.resize(30);
+    b[13] = "1950-03-11";
+    dir.write("daten.kx", row(a) + row(b));
+    const CheckRun r = check({"--date", "2024-03-10", "--data-dir", dir.path()});
+    EXPECT_EQ(r.out, QStringLiteral("0\tGeb.: Anna Berg wird heute 53 Jahre alt (10.03)\n"));
+}
+
+TEST(CheckCommand, ErrorsExitWithTwoAndSayWhy)
+{
+    TempDataDir dir;
+    CheckRun r = check({"--date", "2024-02-30", "--data-dir", dir.path()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains("Ungültiges Datum")) << r.err.toStdString();
+    r = check({"--data-dir", dir.path()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains(dir.file("daten.kx"))) << r.err.toStdString();
+    EXPECT_EQ(check({"--unbekannt"}).status, 2);
+}
