@@ -558,14 +558,18 @@ void TForm1::ButtonDebugClick()
     TextFile::writeLines(m_paths.dataDirectory + QStringLiteral("debug-sortgrid-gebtag-check.txt"), {});
 }
 
+BackupRestore TForm1::backupRestore()
+{
+    return BackupRestore(m_store->paths().database, m_paths.userFolder, m_services.prompts,
+                         [this](const QString& text) { setStatus(text); });
+}
+
 void TForm1::ButtonDatensicherung()
 {
     if (!m_store)
         return;
     ButtonSetButtonsZu();
-    BackupRestore(m_store->paths().database, m_paths.userFolder, m_services.prompts,
-                  [this](const QString& text) { setStatus(text); })
-        .backup();
+    backupRestore().backup();
     ButtonSetButtonsAuf();
     m_listView->setFocus();
 }
@@ -575,9 +579,7 @@ void TForm1::ButtonWiederherstellung()
     if (!m_store)
         return;
     ButtonSetButtonsZu();
-    const auto outcome = BackupRestore(m_store->paths().database, m_paths.userFolder, m_services.prompts,
-                                       [this](const QString& text) { setStatus(text); })
-                             .restore();
+    const auto outcome = backupRestore().restore();
     if (outcome == BackupRestore::RestoreOutcome::Restored) {
         // Closing must not offer to save the old list over the file just restored.
         m_listeGeaendert = false;

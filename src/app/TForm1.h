@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "config/Settings.h"
+#include "records/BackupRestore.h"
 #include "records/ColumnSort.h"
 
 #include <QHash>
@@ -107,6 +108,7 @@ private:
     // A menu entry takes no focus, so the value being typed is written before a command reads the list.
     void commitFocusedEditor();
     void headerClicked(int section);
+    BackupRestore backupRestore();
     void applySettings();
     void setStatus(const QString& text);
     void showCount(bool pending = false);
