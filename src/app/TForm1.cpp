@@ -310,10 +310,13 @@ TForm1::StartupResult TForm1::startUp()
             ConfigStartup::prepare(m_paths, m_services.prompts, [this](const QString& text) { setStatus(text); });
         if (config.outcome == ConfigStartup::Outcome::EndProgram)
             return StartupResult::EndProgram;
+        if (config.outcome == ConfigStartup::Outcome::Failed) {
+            // Without settings there is no database to work on: only "Beenden" stays usable.
+            m_quitButton->setEnabled(true);
+            throw std::runtime_error("config.ini unreadable");
+        }
         ButtonSetButtonsAuf();
         m_listView->setFocus();
-        if (config.outcome == ConfigStartup::Outcome::Failed)
-            throw std::runtime_error("config.ini unreadable");
 
         m_settings = config.settings;
         m_settingsRead = true;

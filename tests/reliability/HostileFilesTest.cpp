@@ -103,5 +103,8 @@ TEST_F(HostileFixture, AnUnreadableConfigurationStopsTheStartButKeepsTheWindow)
     EXPECT_EQ(start(), TForm1::StartupResult::Running);
     EXPECT_EQ(window->recordList().rowCount(), 0);
     EXPECT_FALSE(window->ButtonDatensatzAendernClick()); // nothing loaded, nothing saved over the file
+    for (const char* name : {"ButtonNeuerDatensatz", "ButtonDatensatzKopieren", "ButtonDatensatzAendern"})
+        EXPECT_FALSE(window->findChild<QWidget*>(name)->isEnabled()) << name;
+    EXPECT_TRUE(window->findChild<QWidget*>("ButtonBeenden")->isEnabled());
     EXPECT_EQ(data.read("daten.kx"), QByteArray(29, '|') + "\r\n");
 }
