@@ -24,9 +24,12 @@ CheckRun check(const QStringList& arguments)
     return r;
 }
 
-QByteArray row(QStringList fields)
+// One database line: a name and one date field.
+QByteArray row(const QString& last, const QString& first, int dateField, const QString& date)
 {
+    QStringList fields = {last, first};
     fields.resize(30);
+    fields[dateField - 1] = date;
     return cp1252(fields.join(u'|')) + "\r\n";
 }
 
@@ -35,16 +38,8 @@ QByteArray row(QStringList fields)
 TEST(CheckCommand, PrintsTheSortedEntriesWithoutWritingAnything)
 {
     TempDataDir dir;
-    QStringList anna = {"Berg", "Anna"};
-    anna.resize(30);
-    anna[13] = "1971-03-12";
-    QStringList carl = {"Dorn", "Carl"};
-    carl.resize(30);
-    carl[13] = "1950-03-08";
-    QStringList eva = {"Frei", "Eva"};
-    eva.resize(30);
-    eva[17] = "2000-03-10";
-    dir.write("daten.kx", row(eva) + row(anna) + row(carl));
+    dir.write("daten.kx", row("Frei", "Eva", 18, "2000-03-10") + row("Berg", "Anna", 14, "1971-03-12") +
+                              row("Dorn", "Carl", 14, "1950-03-08"));
 
     const CheckRun r = check({"--date", "2024-03-10", "--data-dir", dir.path()});
     EXPECT_EQ(r.status, 0);
@@ -63,13 +58,7 @@ TEST(CheckCommand, UsesTheConfiguredLimitsAndCaptions)
     ASSERT_TRUE(ConfigFile::writeValue(dir.file("config.ini"), "Geburtstags-Check", "GrenzeTageDavor", "0"));
     ASSERT_TRUE(ConfigFile::writeValue(dir.file("config.ini"), "Header", "Header1",
                                        "N|V|" + QString(11, u'|') + "Geb.|||")); // item 14 is "Geb."
-    QStringList a = {"Berg", "Anna"};
-    a.resize(30);
-    a[13] = "1971-03-10";
-    QStringList b = {"Dorn", "Carl"};
-    b.resize(30);
-    b[13] = "1950-03-11";
-    dir.write("daten.kx", row(a) + row(b));
+    dir.write("daten.kx", row("Berg", "Anna", 14, "1971-03-10") + row("Dorn", "Carl", 14, "1950-03-11"));
     const CheckRun r = check({"--date", "2024-03-10", "--data-dir", dir.path()});
     EXPECT_EQ(r.out, QStringLiteral("0\tGeb.: Anna Berg wird heute 53 Jahre alt (10.03)\n"));
 }
