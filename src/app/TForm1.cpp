@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "BirthdayCommands.h"
 #include "ConfigStartup.h"
 #include "RecordEditorPanel.h"
 #include "birthdays/AgeDisplay.h"
@@ -7,6 +8,7 @@
 #include "config/ConfigKeys.h"
 #include "config/TOKBottomDlg3.h"
 #include "platform/Clock.h"
+#include "platform/DialogRunner.h"
 #include "platform/TextFieldValidator.h"
 #include "platform/TextFile.h"
 #include "platform/UserPrompts.h"
@@ -55,6 +57,7 @@ TForm1::TForm1(Services services, LaunchOptions options, QWidget* parent)
     buildUi();
     buildMenu();
     m_configDialog = new TOKBottomDlg3(m_settings, m_services.prompts, this);
+    m_birthdays = new BirthdayCommands(*this, m_services);
 }
 
 TForm1::~TForm1()
@@ -132,15 +135,24 @@ void TForm1::buildUi()
                                             &TForm1::ButtonDatensatzKopierenClick);
     QPushButton* deleteButton = commandButton(QStringLiteral("Datensatz löschen"), "ButtonDatensatzLoeschen",
                                               &TForm1::ButtonDatensatzLoeschenClick);
+    QPushButton* listButton = commandButton(QStringLiteral("Geburtstagsliste"), "ButtonGeburtstagslisteErstellen",
+                                            &TForm1::ButtonGeburtstagslisteErstellenClick);
+    QPushButton* checkButton = commandButton(QStringLiteral("Geburtstags-Check"), "ButtonGeburtstagscheck",
+                                             &TForm1::ButtonGeburtstagscheckClick);
     for (QPushButton* button : {m_saveButton, newButton, copyButton, deleteButton})
+        buttonColumn->addWidget(button);
+    buttonColumn->addSpacing(12);
+    for (QPushButton* button : {listButton, checkButton})
         buttonColumn->addWidget(button);
     buttonColumn->addStretch(1);
     groupLayout->addLayout(buttonColumn);
-    m_lockedButtons = {m_saveButton, newButton, copyButton, deleteButton, m_quitButton};
+    m_lockedButtons = {m_saveButton, newButton, copyButton, deleteButton, listButton, checkButton, m_quitButton};
     m_switchable[QStringLiteral("DatensatzlisteAbspeichern")].append(m_saveButton);
     m_switchable[QStringLiteral("DatensatzlisteNeu")].append(newButton);
     m_switchable[QStringLiteral("DatensatzlisteKopieren")].append(copyButton);
     m_switchable[QStringLiteral("DatensatzlisteLoeschen")].append(deleteButton);
+    m_switchable[QStringLiteral("GeburtstagsListe")].append(listButton);
+    m_switchable[QStringLiteral("GeburtstagsCheck")].append(checkButton);
 
     outer->addWidget(m_listGroup, 1);
 
@@ -179,15 +191,16 @@ void TForm1::buildMenu()
     file->setObjectName(QStringLiteral("MenuDatei"));
     entry(file, QStringLiteral("Datensicherung (Datenbankdatei wegkopieren)"), "MenuDatensicherung",
           &TForm1::ButtonDatensicherung, QStringLiteral("Datensicherung"));
-    entry(file, QStringLiteral("Datenwiederherstellung"), "MenuDatenwiederherstellung", &TForm1::ButtonWiederherstellung,
-          QStringLiteral("Datenwiederherstellung"));
+    entry(file, QStringLiteral("Datenwiederherstellung"), "MenuDatenwiederherstellung",
+          &TForm1::ButtonWiederherstellung, QStringLiteral("Datenwiederherstellung"));
     file->addSeparator();
     entry(file, QStringLiteral("Beenden"), "MenuDateiBeenden", &TForm1::ButtonBeendenClick);
 
     QMenu* list = menuBar()->addMenu(QStringLiteral("Datensatz-&Liste"));
     list->setObjectName(QStringLiteral("MenuDatensatzListe"));
-    QAction* save = entry(list, QStringLiteral("Datensätze speichern"), "MenuDatensaetzeSpeichern",
-                          [this] { ButtonDatensatzAendernClick(); }, QStringLiteral("DatensatzlisteAbspeichern"));
+    QAction* save = entry(
+        list, QStringLiteral("Datensätze speichern"), "MenuDatensaetzeSpeichern",
+        [this] { ButtonDatensatzAendernClick(); }, QStringLiteral("DatensatzlisteAbspeichern"));
     save->setShortcut(QKeySequence::Save);
     entry(list, QStringLiteral("Neuer Datensatz"), "MenuNeuerDatensatz", &TForm1::ButtonNeuerDatensatzClick,
           QStringLiteral("DatensatzlisteNeu"));
@@ -195,6 +208,13 @@ void TForm1::buildMenu()
           QStringLiteral("DatensatzlisteKopieren"));
     entry(list, QStringLiteral("Datensatz löschen"), "MenuDatensatzLoeschen", &TForm1::ButtonDatensatzLoeschenClick,
           QStringLiteral("DatensatzlisteLoeschen"));
+
+    QMenu* birthdays = menuBar()->addMenu(QStringLiteral("&Geburtstage"));
+    birthdays->setObjectName(QStringLiteral("MenuGeburtstage"));
+    entry(birthdays, QStringLiteral("Geburtstagsliste erstellen"), "Geburtstagslisteerstellen1",
+          &TForm1::ButtonGeburtstagslisteErstellenClick, QStringLiteral("GeburtstagsListe"));
+    entry(birthdays, QStringLiteral("Geburtstags-Check"), "MenuGeburtstagsCheck", &TForm1::ButtonGeburtstagscheckClick,
+          QStringLiteral("GeburtstagsCheck"));
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("&Einstellungen"));
     settings->setObjectName(QStringLiteral("MenuEinstellungen"));
@@ -234,8 +254,7 @@ void TForm1::setStatus(const QString& text)
 
 void TForm1::showCount(bool pending)
 {
-    m_countLabel->setText(pending ? QStringLiteral("Anzahl: ")
-                                  : QStringLiteral("Anzahl: %1").arg(m_model->rowCount()));
+    m_countLabel->setText(pending ? QStringLiteral("Anzahl: ") : QStringLiteral("Anzahl: %1").arg(m_model->rowCount()));
 }
 
 void TForm1::selectRow(int row)
@@ -243,8 +262,8 @@ void TForm1::selectRow(int row)
     if (row < 0 || row >= m_model->rowCount())
         return;
     const QModelIndex index = m_model->index(row, 0);
-    m_listView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                              QItemSelectionModel::Rows);
+    m_listView->selectionModel()->setCurrentIndex(index,
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_listView->scrollTo(index);
 }
 
@@ -259,7 +278,6 @@ void TForm1::updateSaveButton()
     m_saveButton->setEnabled(m_listeGeaendert && m_buttonsAuf);
 }
 
-
 void TForm1::ButtonSetButtonsZu()
 {
     m_buttonsAuf = false;
@@ -269,6 +287,12 @@ void TForm1::ButtonSetButtonsZu()
 
 void TForm1::ButtonSetButtonsAuf()
 {
+    // Until a list has been read completely only "Beenden" opens, whatever command ran from the menu,
+    // so nothing can be saved over a file that could not be read.
+    if (!m_listLoaded) {
+        m_quitButton->setEnabled(true);
+        return;
+    }
     m_buttonsAuf = true;
     for (QPushButton* button : m_lockedButtons)
         button->setEnabled(button != m_saveButton || m_listeGeaendert);
@@ -312,7 +336,7 @@ TForm1::StartupResult TForm1::startUp()
             return StartupResult::EndProgram;
         if (config.outcome == ConfigStartup::Outcome::Failed) {
             // Without settings there is no database to work on: only "Beenden" stays usable.
-            m_quitButton->setEnabled(true);
+            ButtonSetButtonsAuf();
             throw std::runtime_error("config.ini unreadable");
         }
         ButtonSetButtonsAuf();
@@ -327,14 +351,27 @@ TForm1::StartupResult TForm1::startUp()
         QApplication::processEvents();
         if (!ButtonDatenEinlesen())
             return StartupResult::EndProgram;
+        if (m_listLoaded)
+            startUpCheck();
     } catch (const std::exception&) {
         m_services.prompts.showError(QStringLiteral("Fehler bei der Programminitialisierung (FormShow)!"));
     }
     return StartupResult::Running;
 }
 
+void TForm1::startUpCheck()
+{
+    if (m_options.firstArgument.compare(QStringLiteral("g"), Qt::CaseInsensitive) == 0) {
+        if (!m_birthdays->reminderStart())
+            close();
+    } else if (m_settings.autostartCheck) {
+        ButtonGeburtstagscheckClick();
+    }
+}
+
 bool TForm1::ButtonDatenEinlesen()
 {
+    m_listLoaded = false;
     ButtonSetButtonsZu();
     DatabaseStore::Paths storePaths{
         m_paths.resolve(m_settings.files.value(0)),
@@ -366,10 +403,10 @@ bool TForm1::ButtonDatenEinlesen()
     if (!content || m_model->rowCount() == 0) {
         showCount();
         m_services.prompts.showError(QStringLiteral("Fehler beim Daten einlesen! Prüfen Sie die Datenbank-Datei!"));
-        // Only "Beenden" stays usable, so a list that was not read completely cannot be saved over the file.
-        m_quitButton->setEnabled(true);
+        ButtonSetButtonsAuf();
         return true;
     }
+    m_listLoaded = true;
     showCount();
     selectRow(0);
     m_listView->setFocus();
@@ -387,7 +424,7 @@ bool TForm1::ButtonDatenSchreiben(QString* error)
 
 bool TForm1::ButtonDatensatzAendernClick()
 {
-    if (!m_store)
+    if (!m_listLoaded)
         return false;
     commitFocusedEditor();
     ButtonSetButtonsZu();
@@ -555,10 +592,17 @@ void TForm1::ButtonDebugClick()
     QStringList listLines;
     for (const AddressRecord& record : m_model->records())
         listLines.append(RecordLineFormat::formatLine(record, u';'));
-    // The birthday list and check keep their last tables once they exist; until then the tables are empty.
+    const auto tableLines = [](const QList<QStringList>& rows) {
+        QStringList lines;
+        for (const QStringList& row : rows)
+            lines.append(row.join(u';'));
+        return lines;
+    };
     TextFile::writeLines(m_paths.dataDirectory + QStringLiteral("debug-jvlistview.txt"), listLines);
-    TextFile::writeLines(m_paths.dataDirectory + QStringLiteral("debug-sortgrid-gebtagliste.txt"), {});
-    TextFile::writeLines(m_paths.dataDirectory + QStringLiteral("debug-sortgrid-gebtag-check.txt"), {});
+    TextFile::writeLines(m_paths.dataDirectory + QStringLiteral("debug-sortgrid-gebtagliste.txt"),
+                         tableLines(m_birthdays->lastListTable()));
+    TextFile::writeLines(m_paths.dataDirectory + QStringLiteral("debug-sortgrid-gebtag-check.txt"),
+                         tableLines(m_birthdays->lastCheckTable()));
 }
 
 BackupRestore TForm1::backupRestore()
@@ -597,10 +641,22 @@ void TForm1::EinstellungenKonfigurationClick()
 {
     ButtonSetButtonsZu();
     setStatus(QStringLiteral("Konfigurationsmenü!"));
-    m_configDialog->exec();
+    m_services.dialogs.run(*m_configDialog);
     setStatus(QString());
     ButtonSetButtonsAuf();
     m_listView->setFocus();
+}
+
+void TForm1::ButtonGeburtstagscheckClick()
+{
+    commitFocusedEditor();
+    m_birthdays->ButtonGeburtstagscheckClick();
+}
+
+void TForm1::ButtonGeburtstagslisteErstellenClick()
+{
+    commitFocusedEditor();
+    m_birthdays->ButtonGeburtstagslisteErstellenClick();
 }
 
 void TForm1::ButtonBeendenClick()

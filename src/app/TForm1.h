@@ -10,9 +10,11 @@
 
 #include <memory>
 
+class BirthdayCommands;
 class Clock;
 class DatabaseStore;
 class DesktopOpener;
+class DialogRunner;
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -35,6 +37,7 @@ public:
         UserPrompts& prompts;
         Clock& clock;
         DesktopOpener& opener;
+        DialogRunner& dialogs;
     };
 
     struct LaunchOptions
@@ -44,7 +47,11 @@ public:
         QString firstArgument; // "g" in any case starts the birthday reminder
     };
 
-    enum class StartupResult { Running, EndProgram };
+    enum class StartupResult
+    {
+        Running,
+        EndProgram
+    };
 
     TForm1(Services services, LaunchOptions options, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -72,6 +79,8 @@ public:
     void ButtonDatensicherung();
     void ButtonWiederherstellung();
     void EinstellungenKonfigurationClick();
+    void ButtonGeburtstagscheckClick();
+    void ButtonGeburtstagslisteErstellenClick();
 
     // The operation lock: closes and opens the command buttons.
     void ButtonSetButtonsZu();
@@ -81,11 +90,15 @@ public:
     QTreeView& listView() const { return *m_listView; }
     RecordEditorPanel& editorPanel() const { return *m_editor; }
     TOKBottomDlg3& configDialog() const { return *m_configDialog; }
+    BirthdayCommands& birthdays() const { return *m_birthdays; }
     // The selected row, or -1.
     int selectedRow() const;
     const AppPaths& paths() const { return m_paths; }
     const Settings& settings() const { return m_settings; }
     QString statusText() const;
+    void setStatus(const QString& text);
+    // Selects row in the list, which fills the editors, and scrolls it into view.
+    void selectRow(int row);
     bool listeGeaendert() const { return m_listeGeaendert; }
     bool buttonsAuf() const { return m_buttonsAuf; }
     bool oldFormatLoaded() const;
@@ -110,9 +123,7 @@ private:
     void headerClicked(int section);
     BackupRestore backupRestore();
     void applySettings();
-    void setStatus(const QString& text);
     void showCount(bool pending = false);
-    void selectRow(int row);
     void setListeGeaendert(bool changed);
     void selectAfterChange(int row);
     void updateSaveButton();
@@ -120,6 +131,8 @@ private:
     void storePlacement();
     // Ends the program at once: no later step and no close handling runs.
     void endProgram();
+    // The birthday check that start-up runs: the reminder for "g", else the automatic one.
+    void startUpCheck();
 
     Services m_services;
     LaunchOptions m_options;
@@ -130,6 +143,7 @@ private:
     RecordListModel* m_model = nullptr;
     RecordEditorPanel* m_editor = nullptr;
     TOKBottomDlg3* m_configDialog = nullptr;
+    BirthdayCommands* m_birthdays = nullptr;
     ColumnSort::ClickState m_columnClicks;
     QTreeView* m_listView = nullptr;
     QGroupBox* m_listGroup = nullptr;
@@ -147,5 +161,6 @@ private:
     bool m_buttonsAuf = false;
     bool m_started = false;
     bool m_settingsRead = false;
+    bool m_listLoaded = false; // the database has been read completely
     bool m_ending = false;
 };

@@ -2,6 +2,7 @@
 
 #include "DateArithmetic.h"
 #include "TableSort.h"
+#include "config/Settings.h"
 #include "records/DateText.h"
 #include "records/FieldCatalog.h"
 
@@ -11,9 +12,27 @@ namespace BirthdayCheck {
 
 namespace {
 
-enum class Pass { Birthday, Anniversary, Death };
+enum class Pass
+{
+    Birthday,
+    Anniversary,
+    Death
+};
 
-enum class When { Ahead, Today, Past };
+enum class When
+{
+    Ahead,
+    Today,
+    Past
+};
+
+QString mailAddresses(const AddressRecord& r)
+{
+    const QString privateMail = r.field(Field::PeMail);
+    const QString businessMail = r.field(Field::GeMail);
+    return !privateMail.isEmpty() && !businessMail.isEmpty() ? privateMail + u',' + businessMail
+                                                             : privateMail + businessMail;
+}
 
 QString namePart(const AddressRecord& r)
 {
@@ -31,13 +50,15 @@ QString sentence(Pass pass, When when, int distance, const QString& caption, con
     if (pass == Pass::Birthday) {
         switch (when) {
         case When::Ahead:
-            middle = distance == 1 ? QStringLiteral(" wird morgen ") : QStringLiteral(" wird in %1 Tagen ").arg(distance);
+            middle =
+                distance == 1 ? QStringLiteral(" wird morgen ") : QStringLiteral(" wird in %1 Tagen ").arg(distance);
             break;
         case When::Today:
             middle = QStringLiteral(" wird heute ");
             break;
         case When::Past:
-            middle = distance == 1 ? QStringLiteral(" wurde gestern ") : QStringLiteral(" wurde vor %1 Tagen ").arg(distance);
+            middle = distance == 1 ? QStringLiteral(" wurde gestern ")
+                                   : QStringLiteral(" wurde vor %1 Tagen ").arg(distance);
             break;
         }
         return caption + QStringLiteral(": ") + name + middle + age + QStringLiteral(" Jahre alt (") + dayMonth + u')';
@@ -68,12 +89,10 @@ Entry makeEntry(const AddressRecord& r, Pass pass, When when, int distance, int 
         e.display = sentence(pass, when, distance, caption, name, e.age, e.dayMonth);
     e.firstName = r.field(Field::Vorname);
     e.lastName = r.field(Field::NachnameFirma);
-    e.days = when == When::Ahead ? QString::number(distance) : when == When::Today ? QStringLiteral("0")
-                                                                                   : u'-' + QString::number(distance);
-    const QString privateMail = r.field(Field::PeMail);
-    const QString businessMail = r.field(Field::GeMail);
-    e.email = !privateMail.isEmpty() && !businessMail.isEmpty() ? privateMail + u',' + businessMail
-                                                                : privateMail + businessMail;
+    e.days = when == When::Ahead   ? QString::number(distance)
+             : when == When::Today ? QStringLiteral("0")
+                                   : u'-' + QString::number(distance);
+    e.email = mailAddresses(r);
 
     if (!DateText::isEmpty(r.field(Field::Todestag))) {
         if (pass == Pass::Birthday) {
@@ -113,6 +132,19 @@ void checkPass(const QList<AddressRecord>& records, Pass pass, int dateField, in
 
 } // namespace
 
+Options Options::from(const Settings& settings, QDate today)
+{
+    const QStringList captions = settings.columnCaptions();
+    Options o;
+    o.birthdayCaption = captions.value(Field::Geburtstag - 1);
+    o.anniversaryCaption = captions.value(Field::Jahrestag - 1);
+    o.deathCaption = captions.value(Field::Todestag - 1);
+    o.daysBefore = settings.daysBefore;
+    o.daysAfter = settings.daysAfter;
+    o.today = today;
+    return o;
+}
+
 Colour Entry::colour() const
 {
     if (days == u"0")
@@ -146,6 +178,20 @@ QList<Entry> run(const QList<AddressRecord>& records, const Options& options)
     for (const QStringList& row : rows)
         sorted.append(entries[row.last().toInt()]);
     return sorted;
+}
+
+QList<QStringList> table(const QList<Entry>& entries)
+{
+    QList<QStringList> rows = {headers()};
+    for (const Entry& e : entries)
+        rows.append(e.cells());
+    return rows;
+}
+
+bool matches(const Entry& entry, const AddressRecord& record)
+{
+    return record.field(Field::NachnameFirma) == entry.lastName && record.field(Field::Vorname) == entry.firstName &&
+           mailAddresses(record) == entry.email;
 }
 
 } // namespace BirthdayCheck

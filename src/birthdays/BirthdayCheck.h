@@ -7,21 +7,31 @@
 #include <QString>
 #include <QStringList>
 
+struct Settings;
+
 // The birthday check: every birthday, anniversary and date of death of the list that recurs today,
 // within the days ahead or within the days back, as German sentences sorted by day distance.
 namespace BirthdayCheck {
 
 struct Options
 {
-    QString birthdayCaption = QStringLiteral("Geburtstag");     // column caption of field 14
-    QString anniversaryCaption = QStringLiteral("Jahrestag");   // field 18
-    QString deathCaption = QStringLiteral("Todestag");          // field 20
+    QString birthdayCaption = QStringLiteral("Geburtstag");   // column caption of field 14
+    QString anniversaryCaption = QStringLiteral("Jahrestag"); // field 18
+    QString deathCaption = QStringLiteral("Todestag");        // field 20
     int daysBefore = 10;
     int daysAfter = 4;
     QDate today;
+
+    // The captions of the three date columns and the limits as the settings hold them now.
+    static Options from(const Settings& settings, QDate today);
 };
 
-enum class Colour { Today, Past, Ahead }; // red, green, blue
+enum class Colour
+{
+    Today,
+    Past,
+    Ahead
+}; // red, green, blue
 
 // One row of the result table.
 struct Entry
@@ -46,5 +56,12 @@ QStringList headers();
 // Three passes (birthdays, anniversaries, dates of death) over records in list order, then the stable
 // numeric sort by "Tage". A date that does not parse is skipped silently.
 QList<Entry> run(const QList<AddressRecord>& records, const Options& options);
+
+// The header row and one row of cells per entry: the result table as the debug dump writes it.
+QList<QStringList> table(const QList<Entry>& entries);
+
+// Whether record is the person of entry: same last and first name (exactly) and the same e-mail
+// addresses. Used to go from an entry back to its record.
+bool matches(const Entry& entry, const AddressRecord& record);
 
 } // namespace BirthdayCheck

@@ -1,6 +1,6 @@
 #include "app/CheckCommand.h"
 #include "config/ConfigFile.h"
-#include "support/TempDataDir.h"
+#include "support/DatabaseLine.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,7 @@ CheckRun check(const QStringList& arguments)
 // One database line: a name and one date field.
 QByteArray row(const QString& last, const QString& first, int dateField, const QString& date)
 {
-    QStringList fields = {last, first};
-    fields.resize(30);
-    fields[dateField - 1] = date;
-    return cp1252(fields.join(u'|')) + "\r\n";
+    return databaseLine(last, first, {{dateField, date}});
 }
 
 } // namespace

@@ -50,7 +50,9 @@ TEST_F(MainWindowFixture, FirstStartCreatesEverythingAndShowsOneEmptyRecord)
     EXPECT_EQ(count(), QStringLiteral("Anzahl: 1"));
     EXPECT_EQ(w.recordList().rowCount(), 1);
     EXPECT_EQ(w.listView().currentIndex().row(), 0);
-    EXPECT_EQ(w.statusText(), QString()); // selecting the first record clears the status line
+    // The new config.ini switches the automatic birthday check on, and it finds nothing.
+    EXPECT_EQ(dialogs.shown, QStringList({"TOKBottomDlg1"}));
+    EXPECT_EQ(w.statusText(), QStringLiteral("Geburtstags-Check beendet!"));
     EXPECT_TRUE(w.buttonsAuf());
     EXPECT_FALSE(w.listeGeaendert());
     EXPECT_FALSE(button("ButtonDatensatzAendern")->isEnabled());

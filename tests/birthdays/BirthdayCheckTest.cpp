@@ -53,8 +53,8 @@ TEST(BirthdayCheck, TheWorkedRunOfTenthMarch2024)
     EXPECT_EQ(entries[0].colour(), BirthdayCheck::Colour::Past);
     EXPECT_EQ(entries[1].colour(), BirthdayCheck::Colour::Today);
     EXPECT_EQ(entries[2].colour(), BirthdayCheck::Colour::Ahead);
-    EXPECT_EQ(entries[2].cells(), QStringList({"Geburtstag: Anna Berg wird in 2 Tagen 53 Jahre alt (12.03)", "Anna", "2",
-                                               "53", "anna@example.org", "12.03", "Berg"}));
+    EXPECT_EQ(entries[2].cells(), QStringList({"Geburtstag: Anna Berg wird in 2 Tagen 53 Jahre alt (12.03)", "Anna",
+                                               "2", "53", "anna@example.org", "12.03", "Berg"}));
     EXPECT_EQ(entries[1].age, QStringLiteral("24"));
 }
 
@@ -70,37 +70,64 @@ TEST(BirthdayCheck, SentencesLimitsAndExclusions)
     };
     const QDate day(2026, 6, 15);
     const Case cases[] = {
-        {"exactly at both limits, not one further", day, 10, 4,
+        {"exactly at both limits, not one further",
+         day,
+         10,
+         4,
          {person("A", "X", {{14, "1990-06-25"}}), person("B", "X", {{14, "1990-06-26"}}),
           person("C", "X", {{14, "1990-06-11"}}), person("D", "X", {{14, "1990-06-10"}})},
          {"-4\tGeburtstag: C X wurde vor 4 Tagen 36 Jahre alt (11.06)",
           "10\tGeburtstag: A X wird in 10 Tagen 36 Jahre alt (25.06)"}},
-        {"limits 0 and 0 keep only today", day, 0, 0,
+        {"limits 0 and 0 keep only today",
+         day,
+         0,
+         0,
          {person("A", "X", {{14, "1990-06-15"}}), person("B", "X", {{14, "1990-06-16"}}),
           person("C", "X", {{14, "1990-06-14"}})},
          {"0\tGeburtstag: A X wird heute 36 Jahre alt (15.06)"}},
-        {"tomorrow and yesterday", day, 10, 4,
+        {"tomorrow and yesterday",
+         day,
+         10,
+         4,
          {person("A", "X", {{14, "1990-06-16"}}), person("B", "X", {{18, "2001-06-14"}})},
          {"-1\tJahrestag: B X - gestern (14.06)", "1\tGeburtstag: A X wird morgen 36 Jahre alt (16.06)"}},
-        {"all three dates of one person, deceased", day, 10, 4,
+        {"all three dates of one person, deceased",
+         day,
+         10,
+         4,
          {person("Anna", "Berg", {{14, "1946-06-15"}, {18, "1970-06-17"}, {20, "2020-06-13"}})},
          {"-2\tTodestag: Anna Berg - vor 2 Tagen (13.06)",
           "0\tGeburtstag: Anna Berg wäre heute 80 Jahre alt (15.06)  (verstorben)",
           "2\tJahrestag: Anna Berg - in 2 Tagen (17.06)  (verstorben)"}},
-        {"excluded, empty and malformed dates", day, 10, 4,
+        {"excluded, empty and malformed dates",
+         day,
+         10,
+         4,
          {person("A", "X", {{14, "1990-06-15"}, {16, "X"}}), person("B", "X", {{14, "1900-01-01"}}),
           person("C", "X", {{14, "15.06.1990"}, {18, "2001-06-15"}}), person("D", "X", {})},
          {"0\tJahrestag: C X - heute (15.06)"}},
-        {"no name: an empty line, and for the deceased only the remark", day, 10, 4,
+        {"no name: an empty line, and for the deceased only the remark",
+         day,
+         10,
+         4,
          {person("", "", {{14, "1990-06-15"}}), person("", "", {{14, "1940-06-16"}, {20, "2000-01-01"}})},
          {"0\t", "1\t  (verstorben)"}},
-        {"29 February in a common year: 28 February ahead", QDate(2025, 2, 28), 10, 4,
+        {"29 February in a common year: 28 February ahead",
+         QDate(2025, 2, 28),
+         10,
+         4,
          {person("A", "X", {{14, "2000-02-29"}})},
          {"1\tGeburtstag: A X wird morgen 25 Jahre alt (29.02)"}},
-        {"29 February in a common year: 1 March past", QDate(2025, 3, 1), 0, 4,
+        {"29 February in a common year: 1 March past",
+         QDate(2025, 3, 1),
+         0,
+         4,
          {person("A", "X", {{14, "2000-02-29"}})},
          {"-1\tGeburtstag: A X wurde gestern 25 Jahre alt (29.02)"}},
-        {"year change", QDate(2026, 12, 30), 10, 4,
+        {"year change",
+         QDate(2026, 12, 30),
+         10,
+         4,
          {person("A", "X", {{14, "1990-01-02"}}), person("B", "X", {{14, "1990-12-28"}})},
          {"-2\tGeburtstag: B X wurde vor 2 Tagen 36 Jahre alt (28.12)",
           "3\tGeburtstag: A X wird in 3 Tagen 37 Jahre alt (02.01)"}},
@@ -115,12 +142,11 @@ TEST(BirthdayCheck, EqualDistancesKeepPassAndListOrderAndCaptionsComeFromTheColu
 {
     BirthdayCheck::Options options = on(QDate(2026, 6, 15));
     options.birthdayCaption = QStringLiteral("Geb.");
-    const auto entries = BirthdayCheck::run({person("Z", "Z", {{18, "2000-06-15"}, {14, "1990-06-15"}}),
-                                             person("A", "A", {{14, "1991-06-15"}})},
-                                            options);
-    EXPECT_EQ(lines(entries), QStringList({"0\tGeb.: Z Z wird heute 36 Jahre alt (15.06)",
-                                           "0\tGeb.: A A wird heute 35 Jahre alt (15.06)",
-                                           "0\tJahrestag: Z Z - heute (15.06)"}));
+    const auto entries = BirthdayCheck::run(
+        {person("Z", "Z", {{18, "2000-06-15"}, {14, "1990-06-15"}}), person("A", "A", {{14, "1991-06-15"}})}, options);
+    EXPECT_EQ(lines(entries),
+              QStringList({"0\tGeb.: Z Z wird heute 36 Jahre alt (15.06)",
+                           "0\tGeb.: A A wird heute 35 Jahre alt (15.06)", "0\tJahrestag: Z Z - heute (15.06)"}));
 }
 
 TEST(TableSort, ChoosesTheKindFromTheColumnAndKeepsEqualRowsInOrder)
@@ -139,4 +165,35 @@ TEST(TableSort, ChoosesTheKindFromTheColumnAndKeepsEqualRowsInOrder)
     EXPECT_EQ(TableSort::kindOf(dates, 0), TableSort::Kind::DateTime);
     TableSort::sort(dates, 0);
     EXPECT_EQ(dates.first().first(), QStringLiteral("1999-12-31"));
+}
+
+TEST(BirthdayCheck, AnEntryLeadsBackToRecordsWithTheSameNamesAndAddresses)
+{
+    BirthdayCheck::Entry entry;
+    entry.firstName = QStringLiteral("Anna");
+    entry.lastName = QStringLiteral("Berg");
+    struct Case
+    {
+        QString entryMail;
+        QString last;
+        QString privateMail;
+        QString businessMail;
+        bool matches;
+    };
+    const QList<Case> cases = {
+        {"", "Berg", "", "", true},
+        {"a@x.de,b@y.de", "Berg", "a@x.de", "b@y.de", true},
+        {"a@x.de", "Berg", "a@x.de", "", true},
+        {"b@y.de", "Berg", "", "b@y.de", true},
+        {"a@x.de", "Berg", "a@x.de", "b@y.de", false},
+        {"", "Berg", "a@x.de", "", false},
+        {"", "berg", "", "", false}, // names compare exactly
+    };
+    for (const Case& c : cases) {
+        entry.email = c.entryMail;
+        const AddressRecord r =
+            person("Anna", c.last, {{Field::PeMail, c.privateMail}, {Field::GeMail, c.businessMail}});
+        EXPECT_EQ(BirthdayCheck::matches(entry, r), c.matches)
+            << c.entryMail.toStdString() << " " << c.last.toStdString();
+    }
 }

@@ -3,6 +3,7 @@
 #include "app/TForm1.h"
 #include "support/FixedClock.h"
 #include "support/RecordingOpener.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDataDir.h"
 
@@ -18,7 +19,10 @@ struct MainWindowHarness : ::testing::Test
     ScriptedPrompts prompts;
     FixedClock clock;
     RecordingOpener opener;
+    ScriptedDialogs dialogs;
     std::unique_ptr<TForm1> window;
+
+    MainWindowHarness() { dialogs.tolerate({"TOKBottomDlg", "TOKBottomDlg1"}); }
 
     // The window as started with --data-dir (the scratch data folder unless another is given).
     TForm1& make(const QString& dataDir = {})
@@ -27,7 +31,7 @@ struct MainWindowHarness : ::testing::Test
     }
     TForm1& makeWith(TForm1::LaunchOptions options)
     {
-        window = std::make_unique<TForm1>(TForm1::Services{prompts, clock, opener}, std::move(options));
+        window = std::make_unique<TForm1>(TForm1::Services{prompts, clock, opener, dialogs}, std::move(options));
         return *window;
     }
     TForm1::StartupResult start(const QString& dataDir = {}) { return make(dataDir).startUp(); }

@@ -10,7 +10,8 @@ public:
     bool openUrl(const QUrl& url) override
     {
         opened.append(url);
-        return true;
+        return succeed;
     }
     QList<QUrl> opened;
+    bool succeed = true; // false: the desktop has no program for it
 };

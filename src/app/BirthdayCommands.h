@@ -1,0 +1,46 @@
+#pragma once
+
+#include "TForm1.h"
+#include "birthdays/BirthdayCheck.h"
+
+#include <QObject>
+
+class TOKBottomDlg;
+class TOKBottomDlg1;
+class TOKBottomDlg5;
+
+// The main window's birthday commands: the check with its two dialogs, the reminder start and the
+// birthday list. They work on the window's list through its public operations.
+class BirthdayCommands final : public QObject
+{
+    Q_OBJECT
+
+public:
+    BirthdayCommands(TForm1& window, TForm1::Services services);
+
+    void ButtonGeburtstagscheckClick();
+    void ButtonGeburtstagslisteErstellenClick();
+    // Runs the check as a birthday reminder. True when the user asked for the program ("Zum Programm");
+    // otherwise the caller ends the program.
+    bool reminderStart();
+
+    // The last run's tables with their header rows, for the debug dump.
+    QList<QStringList> lastCheckTable() const;
+    QList<QStringList> lastListTable() const;
+
+    TOKBottomDlg& resultDialog() const { return *m_result; }
+    TOKBottomDlg1& emptyDialog() const { return *m_empty; }
+    TOKBottomDlg5& listDialog() const { return *m_listOptions; }
+
+private:
+    void BitBtnZumProgrammClick(const BirthdayCheck::Entry& entry);
+    void finish();
+
+    TForm1& m_window;
+    TForm1::Services m_services;
+    TOKBottomDlg* m_result = nullptr;
+    TOKBottomDlg1* m_empty = nullptr;
+    TOKBottomDlg5* m_listOptions = nullptr;
+    QList<BirthdayCheck::Entry> m_lastCheck;
+    QList<QStringList> m_lastList;
+};

@@ -1,0 +1,84 @@
+#include "TerminalData.h"
+
+#include "config/ConfigFile.h"
+#include "config/DefaultConfig.h"
+#include "config/IniDocument.h"
+#include "platform/TextFile.h"
+#include "records/DatabaseFile.h"
+#include "records/RecordListModel.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QCommandLineOption kDate(QStringLiteral("date"), QStringLiteral("Stichtag statt heute."),
+                               QStringLiteral("JJJJ-MM-TT"));
+const QCommandLineOption kDataDir(QStringLiteral("data-dir"),
+                                  QStringLiteral("Ordner mit config.ini und der Datenbank-Datei."),
+                                  QStringLiteral("ordner"));
+
+} // namespace
+
+std::optional<int> TerminalData::parse(QCommandLineParser& parser, const QStringList& arguments, QTextStream& out,
+                                       QTextStream& err)
+{
+    parser.addOptions({kDate, kDataDir});
+    const QCommandLineOption help = parser.addHelpOption();
+    if (!parser.parse(arguments)) {
+        err << parser.errorText() << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        out << parser.helpText();
+        out.flush();
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        err << "Unbekanntes Argument: " << parser.positionalArguments().constFirst() << Qt::endl;
+        return 2;
+    }
+    return std::nullopt;
+}
+
+std::optional<QDate> TerminalData::today(const QCommandLineParser& parser, QTextStream& err)
+{
+    if (!parser.isSet(kDate))
+        return QDate::currentDate();
+    const QDate date = QDate::fromString(parser.value(kDate), Qt::ISODate);
+    if (!date.isValid()) {
+        err << "Ungültiges Datum: " << parser.value(kDate) << " (erwartet: JJJJ-MM-TT)" << Qt::endl;
+        return std::nullopt;
+    }
+    return date;
+}
+
+std::optional<TerminalData> TerminalData::load(const QCommandLineParser& parser, const QString& programDirectory,
+                                               QTextStream& err)
+{
+    TerminalData data;
+    data.paths = AppPaths::determine(programDirectory, parser.value(kDataDir));
+    data.settings = Settings::read(IniDocument(DefaultConfig::fileLines()));
+    if (QFileInfo::exists(data.paths.configPath())) {
+        QString error;
+        auto read = ConfigFile::readSettings(data.paths.configPath(), &error);
+        if (!read) {
+            err << "Die Konfigurationsdatei " << data.paths.configPath() << " kann nicht gelesen werden: " << error
+                << Qt::endl;
+            return std::nullopt;
+        }
+        data.settings = std::move(*read);
+    }
+
+    const QString database = data.paths.resolve(data.settings.files.value(0));
+    QString error;
+    const auto bytes = TextFile::readBytes(database, &error);
+    if (!bytes) {
+        err << "Die Datenbank-Datei " << database << " kann nicht gelesen werden: " << error << Qt::endl;
+        return std::nullopt;
+    }
+    // The window sorts the list by name, and the results follow the list's order.
+    RecordListModel list;
+    list.setRecords(DatabaseFile::parse(*bytes, data.settings.separator).records);
+    data.records = list.records();
+    return data;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "AppPaths.h"
+#include "config/Settings.h"
+#include "records/AddressRecord.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QDate>
+#include <QList>
+#include <QTextStream>
+
+#include <optional>
+
+// What the commands for terminals share: the options --date and --data-dir, and the settings and
+// records read (never created or changed) from the data folder.
+class TerminalData
+{
+public:
+    // Parses arguments (the command's name removed) after adding --date, --data-dir and --help to
+    // parser. Returns the exit status when the command must end here (help shown: 0, error: 2).
+    static std::optional<int> parse(QCommandLineParser& parser, const QStringList& arguments, QTextStream& out,
+                                    QTextStream& err);
+
+    // Reads config.ini (the defaults when there is none) and the database, with the records in the
+    // order the window shows them. nullopt after a message on err.
+    static std::optional<TerminalData> load(const QCommandLineParser& parser, const QString& programDirectory,
+                                            QTextStream& err);
+
+    // The day given by --date, or today. nullopt after a message on err.
+    static std::optional<QDate> today(const QCommandLineParser& parser, QTextStream& err);
+
+    AppPaths paths;
+    Settings settings;
+    QList<AddressRecord> records;
+};

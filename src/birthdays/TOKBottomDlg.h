@@ -1,0 +1,53 @@
+#pragma once
+
+#include "BirthdayCheck.h"
+
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+
+// "Geburtstags-Check": the result of the check as a coloured check list. The ticks choose the
+// persons for the birthday mail; "Zum Programm" goes to the selected person's record.
+class TOKBottomDlg final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TOKBottomDlg(QWidget* parent = nullptr);
+
+    // Refills the list from entries, in their order; ticks are cleared.
+    void showEntries(const QList<BirthdayCheck::Entry>& entries);
+    const QList<BirthdayCheck::Entry>& entries() const { return m_entries; }
+    // The entries whose box is ticked, in list order.
+    QList<BirthdayCheck::Entry> tickedEntries() const;
+
+    // "Beenden" exists only for the reminder start.
+    void setQuitVisible(bool visible);
+    void setMailVisible(bool visible);
+
+    // Whether "Zum Programm" was pressed since the flag was last cleared.
+    bool programRequested() const { return m_programRequested; }
+    void clearProgramRequested() { m_programRequested = false; }
+
+    // The colour an entry's text is drawn in.
+    static QColor colourOf(BirthdayCheck::Colour colour);
+
+signals:
+    // "Zum Programm" with a list entry selected.
+    void recordRequested(const BirthdayCheck::Entry& entry);
+    void mailRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BitBtnZumProgrammClick();
+
+    QList<BirthdayCheck::Entry> m_entries;
+    QListWidget* m_list = nullptr;
+    QPushButton* m_mailButton = nullptr;
+    QPushButton* m_programButton = nullptr;
+    QPushButton* m_quitButton = nullptr;
+    bool m_programRequested = false;
+};

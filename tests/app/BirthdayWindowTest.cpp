@@ -1,0 +1,291 @@
+#include "app/BirthdayCommands.h"
+#include "birthdays/TOKBottomDlg.h"
+#include "birthdays/TOKBottomDlg1.h"
+#include "config/ConfigFile.h"
+#include "records/FieldCatalog.h"
+#include "records/RecordListModel.h"
+#include "support/DatabaseLine.h"
+#include "support/MainWindowHarness.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct BirthdayWindowFixture : MainWindowHarness
+{
+    BirthdayWindowFixture()
+    {
+        dialogs.tolerate({});
+        clock.setToday(QDate(2024, 3, 10));
+    }
+    void config(const QString& section, const QString& key, const QString& value)
+    {
+        if (!data.exists("config.ini"))
+            ASSERT_TRUE(ConfigFile::createDefault(data.file("config.ini")));
+        ASSERT_TRUE(ConfigFile::writeValue(data.file("config.ini"), section, key, value));
+    }
+    // A list of three persons; Berg is due in two days.
+    void threePersons()
+    {
+        data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::Geburtstag, "1971-03-12"}}) +
+                                   databaseLine("Dorn", "Carl", {{Field::Geburtstag, "1950-03-08"}}) +
+                                   databaseLine("Frei", "Eva", {{Field::Jahrestag, "2000-03-10"}}));
+    }
+    TForm1& startedWithoutCheck()
+    {
+        config("Geburtstags-Check", "AutostartCheck", "0");
+        EXPECT_EQ(start(), TForm1::StartupResult::Running);
+        return *window;
+    }
+    QStringList listTexts(QDialog& dialog)
+    {
+        QStringList texts;
+        auto* list = dialog.findChild<QListWidget*>("CheckListBox1");
+        for (int i = 0; i < list->count(); ++i)
+            texts.append(list->item(i)->text());
+        return texts;
+    }
+    QString selectedName() const
+    {
+        const int row = window->selectedRow();
+        return row < 0 ? QString() : window->recordList().record(row).field(Field::Vorname);
+    }
+};
+
+void selectAndGo(QDialog& dialog, int row)
+{
+    dialog.findChild<QListWidget*>("CheckListBox1")->setCurrentRow(row);
+    dialog.findChild<QPushButton*>("BitBtnZumProgramm")->click();
+}
+
+} // namespace
+
+TEST_F(BirthdayWindowFixture, TheCheckShowsItsResultWhileTheButtonsAreLocked)
+{
+    threePersons();
+    TForm1& w = startedWithoutCheck();
+    QStringList texts;
+    dialogs.expect("TOKBottomDlg", [&](QDialog& dialog) {
+        texts = listTexts(dialog);
+        EXPECT_EQ(w.statusText(), QStringLiteral("Geburtstags-Check gestartet!"));
+        EXPECT_FALSE(w.buttonsAuf());
+        EXPECT_FALSE(dialog.findChild<QPushButton*>("OKBtn")->isVisible()); // "Beenden" only for the reminder
+        dialog.close();
+    });
+    w.findChild<QPushButton*>("ButtonGeburtstagscheck")->click();
+    EXPECT_EQ(texts, QStringList({"Geburtstag: Carl Dorn wurde vor 2 Tagen 74 Jahre alt (08.03)",
+                                  "Jahrestag: Eva Frei - heute (10.03)",
+                                  "Geburtstag: Anna Berg wird in 2 Tagen 53 Jahre alt (12.03)"}));
+    EXPECT_EQ(w.statusText(), QStringLiteral("Geburtstags-Check beendet!"));
+    EXPECT_TRUE(w.buttonsAuf());
+}
+
+TEST_F(BirthdayWindowFixture, ZumProgrammSelectsTheLastMatchingRecord)
+{
+    data.write("daten.kx",
+               databaseLine("Berg", "Anna", {{Field::Geburtstag, "1971-03-12"}, {Field::PeMail, "a@x.de"}}) +
+                   databaseLine("Adler", "Ada") +
+                   databaseLine("Berg", "Anna", {{Field::Geburtstag, "1980-01-01"}, {Field::PeMail, "a@x.de"}}) +
+                   databaseLine("Berg", "Anna", {{Field::PeMail, "other@x.de"}}));
+    TForm1& w = startedWithoutCheck();
+    dialogs.expect("TOKBottomDlg", [](QDialog& dialog) { selectAndGo(dialog, 0); });
+    w.ButtonGeburtstagscheckClick();
+    // Both records named Anna Berg with the same address match; the later one in the list stays selected.
+    const int row = w.selectedRow();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(w.recordList().record(row).field(Field::Geburtstag), QStringLiteral("1980-01-01"));
+    EXPECT_EQ(row, 2);
+}
+
+TEST_F(BirthdayWindowFixture, NothingDueShowsTheLimitsAndChangedLimitsCountAtOnce)
+{
+    data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::Geburtstag, "1971-03-16"}}));
+    config("Geburtstags-Check", "GrenzeTageDavor", "5");
+    TForm1& w = startedWithoutCheck();
+    QString text;
+    dialogs.expect("TOKBottomDlg1", [&](QDialog& dialog) {
+        text = static_cast<TOKBottomDlg1&>(dialog).text();
+        dialog.findChild<QPushButton*>("OKBtn")->click();
+    });
+    w.ButtonGeburtstagscheckClick();
+    EXPECT_EQ(text, QStringLiteral("Keine Geburtstage in den letzten 4 und den nächsten 5 Tagen vorhanden!"));
+
+    // The configuration dialog moves the limit; the next check uses it without a restart.
+    dialogs.expect("TOKBottomDlg3", [](QDialog& dialog) {
+        dialog.findChild<QComboBox*>("ComboBoxTageDavor")->setCurrentText("10");
+        dialog.findChild<QPushButton*>("OKBtn")->click();
+    });
+    w.EinstellungenKonfigurationClick();
+    QStringList texts;
+    dialogs.expect("TOKBottomDlg", [&](QDialog& dialog) {
+        texts = listTexts(dialog);
+        dialog.close();
+    });
+    w.ButtonGeburtstagscheckClick();
+    EXPECT_EQ(texts, QStringList({"Geburtstag: Anna Berg wird in 6 Tagen 53 Jahre alt (16.03)"}));
+}
+
+TEST_F(BirthdayWindowFixture, ReminderWithNothingDueEndsTheProgram)
+{
+    data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::Geburtstag, "1971-08-01"}}));
+    for (const QString argument : {"g", "G"}) {
+        // The timer of the dialog closes it; a shortened interval keeps the test quick.
+        dialogs.expect("TOKBottomDlg1", [](QDialog& dialog) {
+            dialog.findChild<QTimer*>("Timer1")->start(10);
+            QTest::qWaitFor([&] { return !dialog.isVisible(); }, 3000);
+        });
+        EXPECT_EQ(makeWith({program.path(), data.path(), argument}).startUp(), TForm1::StartupResult::Running);
+        EXPECT_FALSE(window->isVisible()) << argument.toStdString();
+        window.reset();
+    }
+}
+
+TEST_F(BirthdayWindowFixture, ReminderEndsWithBeendenOrTheCloseBoxAndStaysForZumProgramm)
+{
+    threePersons();
+    const TForm1::LaunchOptions reminder{program.path(), data.path(), "g"};
+
+    dialogs.expectClick("TOKBottomDlg", "OKBtn");
+    makeWith(reminder).startUp();
+    EXPECT_FALSE(window->isVisible());
+    window.reset();
+
+    dialogs.expect("TOKBottomDlg", [](QDialog& dialog) { dialog.close(); });
+    makeWith(reminder).startUp();
+    EXPECT_FALSE(window->isVisible());
+    window.reset();
+
+    dialogs.expect("TOKBottomDlg", [](QDialog& dialog) { selectAndGo(dialog, 1); });
+    makeWith(reminder).startUp();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(selectedName(), QStringLiteral("Eva"));
+    // Afterwards the check is an ordinary one again: no "Beenden".
+    dialogs.expect("TOKBottomDlg", [](QDialog& dialog) {
+        EXPECT_FALSE(dialog.findChild<QPushButton*>("OKBtn")->isVisible());
+        dialog.close();
+    });
+    window->ButtonGeburtstagscheckClick();
+}
+
+TEST_F(BirthdayWindowFixture, StartUpRunsTheCheckOnceAsConfigured)
+{
+    threePersons();
+    config("Geburtstags-Check", "AutostartCheck", "1");
+    // With the switch on and the argument "g" the check runs once, as the reminder.
+    dialogs.expectClick("TOKBottomDlg", "OKBtn");
+    makeWith({program.path(), data.path(), "g"}).startUp();
+    EXPECT_EQ(dialogs.shown, QStringList({"TOKBottomDlg"}));
+    window.reset();
+
+    // Any other argument is no reminder: the automatic check, without "Beenden".
+    dialogs.expect("TOKBottomDlg", [](QDialog& dialog) {
+        EXPECT_FALSE(dialog.findChild<QPushButton*>("OKBtn")->isVisible());
+        dialog.close();
+    });
+    makeWith({program.path(), data.path(), "x"}).startUp();
+    EXPECT_FALSE(window->isMinimized());
+    window.reset();
+
+    config("Geburtstags-Check", "AutostartCheck", "0");
+    dialogs.shown.clear();
+    start();
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(BirthdayWindowFixture, FeatureSwitchesHideTheCommands)
+{
+    data.write("daten.kx", databaseLine("Adler", "Ada"));
+    config("Funktionsaktivierung", "GeburtstagsCheck", "0");
+    TForm1& w = startedWithoutCheck();
+    EXPECT_TRUE(w.findChild<QPushButton*>("ButtonGeburtstagscheck")->isHidden());
+    EXPECT_FALSE(w.findChild<QAction*>("MenuGeburtstagsCheck")->isVisible());
+    EXPECT_FALSE(w.findChild<QPushButton*>("ButtonGeburtstagslisteErstellen")->isHidden());
+    EXPECT_TRUE(w.findChild<QAction*>("Geburtstagslisteerstellen1")->isVisible());
+}
+
+TEST_F(BirthdayWindowFixture, TheBirthdayListIsWrittenWithTheTickedOptionsAndOpened)
+{
+    data.write("daten.kx",
+               databaseLine("Berg", "Anna", {{Field::Geburtstag, "1971-03-09"}, {Field::PTelefon, "0711 1"}}));
+    TForm1& w = startedWithoutCheck();
+    const QString path = data.file("geburtstagsliste.txt");
+    dialogs.expect("TOKBottomDlg5", [&](QDialog& dialog) {
+        EXPECT_EQ(w.statusText(), "Geburtstagsliste wird erstellt und nach " + path + " gespeichert!");
+        dialog.findChild<QCheckBox*>("CheckBoxAusgabeGebListe1")->setChecked(true);
+        dialog.findChild<QCheckBox*>("CheckBoxAusgabeGebListe2")->setChecked(true);
+        dialog.close(); // the close box uses the options as ticked, too
+    });
+    w.findChild<QPushButton*>("ButtonGeburtstagslisteErstellen")->click();
+    EXPECT_EQ(data.read("geburtstagsliste.txt"),
+              cp1252("Geburtstagsliste\r\n\r\nMärz\r\n\r\n09.03. Anna Berg (1971) (53. in 2024) (Tel. 0711 1)\r\n"));
+    EXPECT_EQ(w.statusText(), "Geburtstagsliste wurde erfolgreich erstellt und nach " + path + " gespeichert!");
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened.first().toLocalFile(), path);
+    EXPECT_TRUE(w.buttonsAuf());
+
+    // The options stay ticked for the next run of this session.
+    dialogs.expect("TOKBottomDlg5", [](QDialog& dialog) {
+        EXPECT_TRUE(dialog.findChild<QCheckBox*>("CheckBoxAusgabeGebListe1")->isChecked());
+        dialog.findChild<QCheckBox*>("CheckBoxAusgabeGebListe1")->setChecked(false);
+        dialog.findChild<QPushButton*>("OKBtn")->click();
+    });
+    opener.succeed = false;
+    prompts.expectMessage("Fehler beim Anzeigen der Geburtstagsliste!");
+    w.ButtonGeburtstagslisteErstellenClick();
+    EXPECT_EQ(data.read("geburtstagsliste.txt"),
+              cp1252("Geburtstagsliste\r\n\r\nMärz\r\n\r\n09.03. Anna Berg (1971) (Tel. 0711 1)\r\n"));
+}
+
+TEST_F(BirthdayWindowFixture, AFailedListIsReportedAndNotOpened)
+{
+    data.write("daten.kx", databaseLine("Kurz", "Kai", {{Field::Geburtstag, "1.5.1990"}}));
+    TForm1& w = startedWithoutCheck();
+    data.write("geburtstagsliste.txt", "alt");
+    dialogs.expect("TOKBottomDlg5", [](QDialog& dialog) {
+        dialog.findChild<QCheckBox*>("CheckBoxAusgabeGebListe1")->setChecked(true);
+        dialog.findChild<QPushButton*>("OKBtn")->click();
+    });
+    w.ButtonGeburtstagslisteErstellenClick();
+    EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Erzeugen der Geburtsatgsliste!"));
+    EXPECT_EQ(data.read("geburtstagsliste.txt"), QByteArray("alt")); // never a half-written list
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_TRUE(w.buttonsAuf());
+
+    // An unwritable place fails the same way.
+    ASSERT_TRUE(QDir().mkpath(data.file("ordner.txt")));
+    config("Dateien", "Datei8", "ordner.txt");
+    window.reset();
+    TForm1& again = startedWithoutCheck();
+    dialogs.expectClick("TOKBottomDlg5", "OKBtn");
+    again.ButtonGeburtstagslisteErstellenClick();
+    EXPECT_EQ(again.statusText(), QStringLiteral("Abbruch beim Erzeugen der Geburtsatgsliste!"));
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+TEST_F(BirthdayWindowFixture, TheDebugDumpWritesTheLastTables)
+{
+    threePersons();
+    config("Sonstiges", "Debug", "1");
+    TForm1& w = startedWithoutCheck();
+    dialogs.expect("TOKBottomDlg", [](QDialog& dialog) { dialog.close(); });
+    w.ButtonGeburtstagscheckClick();
+    w.findChild<QPushButton*>("ButtonDebug")->click();
+    EXPECT_EQ(data.read("debug-sortgrid-gebtag-check.txt"),
+              cp1252("Anzeige;Vorname;Tage;Alter;E-Mail;Geburtstag;Nachname\r\n"
+                     "Geburtstag: Carl Dorn wurde vor 2 Tagen 74 Jahre alt (08.03);Carl;-2;74;;08.03;Dorn\r\n"
+                     "Jahrestag: Eva Frei - heute (10.03);Eva;0;24;;10.03;Frei\r\n"
+                     "Geburtstag: Anna Berg wird in 2 Tagen 53 Jahre alt (12.03);Anna;2;53;;12.03;Berg\r\n"));
+    EXPECT_EQ(data.read("debug-sortgrid-gebtagliste.txt"),
+              QByteArray("Nachname;Vorname;Jahr;Monat;Tag;Telefon;Mobil\r\n"));
+}
