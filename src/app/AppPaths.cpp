@@ -41,8 +41,8 @@ AppPaths AppPaths::determine(const QString& programDirectory, const QString& dat
     } else if (const QString appData = qEnvironmentVariable("APPDATA"); !appData.isEmpty()) {
         paths.dataDirectory = withSlash(appData) + QStringLiteral("Kontura/");
     } else {
-        paths.dataDirectory =
-            withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) + QStringLiteral("Kontura/");
+        paths.dataDirectory = withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +
+                              QStringLiteral("Kontura/");
     }
 
     const QString profile = qEnvironmentVariable("USERPROFILE");

@@ -18,7 +18,7 @@ int run(const QStringList& arguments, const QString& programDirectory, QTextStre
     const QCommandLineOption outFile(QStringLiteral("out"), QStringLiteral("Ausgabedatei statt Datei8."),
                                      QStringLiteral("datei"));
     parser.addOptions({withAge, withPhone, outFile});
-    if (const auto status = TerminalData::parse(parser, arguments, out, err))
+    if (const auto status = TerminalData::parse(parser, QStringLiteral("birthday-list"), arguments, out, err))
         return *status;
     const auto today = TerminalData::today(parser, err);
     if (!today)

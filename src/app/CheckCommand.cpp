@@ -11,7 +11,7 @@ int run(const QStringList& arguments, const QString& programDirectory, QTextStre
     parser.setApplicationDescription(
         QStringLiteral("Geburtstags-Check ohne Fenster: eine Zeile je Eintrag (Tage, Tabulator, Text).\n"
                        "Rückgabewert 0: etwas gefunden, 1: nichts, 2: Fehler."));
-    if (const auto status = TerminalData::parse(parser, arguments, out, err))
+    if (const auto status = TerminalData::parse(parser, QStringLiteral("check"), arguments, out, err))
         return *status;
     const auto today = TerminalData::today(parser, err);
     if (!today)

@@ -11,7 +11,8 @@ class UserPrompts;
 // data folder, offer an older version's file, create the defaults, upgrade, read.
 namespace ConfigStartup {
 
-enum class Outcome {
+enum class Outcome
+{
     Ready,      // settings hold the file's values
     EndProgram, // a message saying that the program ends has been shown
     Failed,     // the file exists but could not be read

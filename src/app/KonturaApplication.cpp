@@ -2,9 +2,7 @@
 
 #include "ErrorFilter.h"
 
-#include <QLibraryInfo>
 #include <QMessageBox>
-#include <QTranslator>
 
 #include <system_error>
 
@@ -34,17 +32,4 @@ bool KonturaApplication::notify(QObject* receiver, QEvent* event)
     if (!ErrorFilter::isSilenced(message))
         m_reportError(message);
     return false;
-}
-
-void KonturaApplication::installGermanTranslation()
-{
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const QString& name : {QStringLiteral("qtbase_de"), QStringLiteral("qt_de")}) {
-        auto* translator = new QTranslator(this);
-        if (translator->load(name, folder))
-            installTranslator(translator);
-        else
-            delete translator;
-    }
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }

@@ -15,9 +15,6 @@ public:
     using ErrorReporter = std::function<void(const QString&)>;
     void setErrorReporter(ErrorReporter reporter) { m_reportError = std::move(reporter); }
 
-    // Loads Qt's own German texts, so standard dialogs and context menus speak German whatever the locale.
-    void installGermanTranslation();
-
 private:
     ErrorReporter m_reportError;
 };

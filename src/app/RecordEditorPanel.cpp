@@ -120,7 +120,7 @@ QWidget* RecordEditorPanel::dateRow(int field)
         picker->setDate(DateText::noDate());
     });
     layout->addWidget(clear);
-    const int flag = field == Field::Geburtstag ? Field::GeburtstagDeaktiviert
+    const int flag = field == Field::Geburtstag  ? Field::GeburtstagDeaktiviert
                      : field == Field::Jahrestag ? Field::JahrestagDeaktiviert
                                                  : Field::TodestagDeaktiviert;
     layout->addWidget(flagEditor(flag));

@@ -34,8 +34,8 @@ public:
     void showAge(const AgeDisplay& age);
     QString hiddenDaysSinceLast() const;
 
-    void setLabels(const QStringList& labels);                   // 30 editor labels
-    void setGroupCaptions(const QStringList& captions);          // record, address, private, business
+    void setLabels(const QStringList& labels);          // 30 editor labels
+    void setGroupCaptions(const QStringList& captions); // record, address, private, business
     void setDaysLivedVisible(bool visible);
     void setGradient(const QColor& left, const QColor& right);
 

@@ -19,8 +19,8 @@ const QCommandLineOption kDataDir(QStringLiteral("data-dir"),
 
 } // namespace
 
-std::optional<int> TerminalData::parse(QCommandLineParser& parser, const QStringList& arguments, QTextStream& out,
-                                       QTextStream& err)
+std::optional<int> TerminalData::parse(QCommandLineParser& parser, const QString& command, const QStringList& arguments,
+                                       QTextStream& out, QTextStream& err)
 {
     parser.addOptions({kDate, kDataDir});
     const QCommandLineOption help = parser.addHelpOption();
@@ -29,7 +29,13 @@ std::optional<int> TerminalData::parse(QCommandLineParser& parser, const QString
         return 2;
     }
     if (parser.isSet(help)) {
-        out << parser.helpText();
+        // Qt names the program alone in the first line; the command belongs there too.
+        QString help = parser.helpText();
+        const qsizetype firstLineEnd = help.indexOf(u'\n');
+        const qsizetype nameEnd = help.indexOf(QStringLiteral(" ["));
+        if (nameEnd > 0 && nameEnd < firstLineEnd)
+            help.insert(nameEnd, u' ' + command);
+        out << help;
         out.flush();
         return 0;
     }

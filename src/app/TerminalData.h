@@ -19,8 +19,8 @@ class TerminalData
 public:
     // Parses arguments (the command's name removed) after adding --date, --data-dir and --help to
     // parser. Returns the exit status when the command must end here (help shown: 0, error: 2).
-    static std::optional<int> parse(QCommandLineParser& parser, const QStringList& arguments, QTextStream& out,
-                                    QTextStream& err);
+    static std::optional<int> parse(QCommandLineParser& parser, const QString& command, const QStringList& arguments,
+                                    QTextStream& out, QTextStream& err);
 
     // Reads config.ini (the defaults when there is none) and the database, with the records in the
     // order the window shows them. nullopt after a message on err.

@@ -1,5 +1,6 @@
 #include "BirthdayListCommand.h"
 #include "CheckCommand.h"
+#include "GermanTranslation.h"
 #include "KonturaApplication.h"
 #include "TForm1.h"
 #include "platform/Clock.h"
@@ -10,28 +11,34 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
-int main(int argc, char** argv)
+namespace {
+
+using TerminalCommand = int (*)(const QStringList&, const QString&, QTextStream&, QTextStream&);
+
+TerminalCommand terminalCommand(int argc, char** argv)
 {
-    // Commands for terminals run without a display, so they must not start the widget application.
-    using TerminalCommand = int (*)(const QStringList&, const QString&, QTextStream&, QTextStream&);
-    TerminalCommand command = nullptr;
     if (argc > 1 && qstrcmp(argv[1], "check") == 0)
-        command = &CheckCommand::run;
-    else if (argc > 1 && qstrcmp(argv[1], "birthday-list") == 0)
-        command = &BirthdayListCommand::run;
-    if (command) {
-        QCoreApplication app(argc, argv);
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        QStringList arguments = app.arguments();
-        arguments.removeAt(1);
-        return command(arguments, QCoreApplication::applicationDirPath(), out, err);
+        return &CheckCommand::run;
+    if (argc > 1 && qstrcmp(argv[1], "birthday-list") == 0)
+        return &BirthdayListCommand::run;
+    return nullptr;
+}
+
+bool asksForHelpOrVersion(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char* option : {"-h", "-?", "--help", "--help-all", "-v", "--version"}) {
+            if (qstrcmp(argv[i], option) == 0)
+                return true;
+        }
     }
+    return false;
+}
 
-    KonturaApplication app(argc, argv);
-    app.installGermanTranslation();
-
-    QCommandLineParser parser;
+void describe(QCoreApplication& app, QCommandLineParser& parser, const QCommandLineOption& dataDir)
+{
+    app.setApplicationName(QStringLiteral("Kontura"));
+    app.setApplicationVersion(QStringLiteral("2.1"));
     parser.setApplicationDescription(
         QStringLiteral("Adressbuch mit Geburtstagserinnerung\n\n"
                        "Ohne Fenster:\n"
@@ -46,11 +53,42 @@ int main(int argc, char** argv)
                        "  --date steht für den heutigen Tag; --help nach dem Befehl zeigt seine Optionen."));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(dataDir);
+    parser.addPositionalArgument(QStringLiteral("g"), QStringLiteral("Als Geburtstagserinnerung starten."), "[g]");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Commands for terminals, and --help, run without a display, so they must not start the widget
+    // application.
+    if (const TerminalCommand command = terminalCommand(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        GermanTranslation::install(app);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        QStringList arguments = app.arguments();
+        arguments.removeAt(1);
+        return command(arguments, QCoreApplication::applicationDirPath(), out, err);
+    }
+
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
                                      QStringLiteral("Ordner für config.ini und die Datenbank-Datei."),
                                      QStringLiteral("ordner"));
-    parser.addOption(dataDir);
-    parser.addPositionalArgument(QStringLiteral("g"), QStringLiteral("Als Geburtstagserinnerung starten."), "[g]");
+    if (asksForHelpOrVersion(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        GermanTranslation::install(app);
+        QCommandLineParser parser;
+        describe(app, parser, dataDir);
+        parser.process(app); // prints and exits
+        return 0;
+    }
+
+    KonturaApplication app(argc, argv);
+    GermanTranslation::install(app);
+    QCommandLineParser parser;
+    describe(app, parser, dataDir);
     parser.process(app);
 
     SystemClock clock;
