@@ -2,7 +2,9 @@
 
 #include "BirthdayCommands.h"
 #include "ConfigStartup.h"
+#include "DebugDump.h"
 #include "RecordEditorPanel.h"
+#include "WindowPlacement.h"
 #include "birthdays/AgeDisplay.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigKeys.h"
@@ -10,13 +12,11 @@
 #include "platform/Clock.h"
 #include "platform/DialogRunner.h"
 #include "platform/TextFieldValidator.h"
-#include "platform/TextFile.h"
 #include "platform/UserPrompts.h"
 #include "records/BackupRestore.h"
 #include "records/CaptionList.h"
 #include "records/DatabaseStore.h"
 #include "records/FieldCatalog.h"
-#include "records/RecordLineFormat.h"
 #include "records/RecordListModel.h"
 
 #include <QAction>
@@ -29,8 +29,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeView>
@@ -40,11 +38,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Kontura 2.1");
 constexpr int kDefaultColumnWidth = 120;
-
-QSettings placementStore()
-{
-    return QSettings(QStringLiteral("Kontura"), QStringLiteral("Kontura"));
-}
 
 } // namespace
 
@@ -589,20 +582,8 @@ void TForm1::ButtonAlterClick()
 
 void TForm1::ButtonDebugClick()
 {
-    QStringList listLines;
-    for (const AddressRecord& record : m_model->records())
-        listLines.append(RecordLineFormat::formatLine(record, u';'));
-    const auto tableLines = [](const QList<QStringList>& rows) {
-        QStringList lines;
-        for (const QStringList& row : rows)
-            lines.append(row.join(u';'));
-        return lines;
-    };
-    TextFile::writeLines(m_paths.dataDirectory + QStringLiteral("debug-jvlistview.txt"), listLines);
-    TextFile::writeLines(m_paths.dataDirectory + QStringLiteral("debug-sortgrid-gebtagliste.txt"),
-                         tableLines(m_birthdays->lastListTable()));
-    TextFile::writeLines(m_paths.dataDirectory + QStringLiteral("debug-sortgrid-gebtag-check.txt"),
-                         tableLines(m_birthdays->lastCheckTable()));
+    DebugDump::write(m_paths.dataDirectory, m_model->records(), m_birthdays->lastListTable(),
+                     m_birthdays->lastCheckTable());
 }
 
 BackupRestore TForm1::backupRestore()
@@ -708,26 +689,11 @@ void TForm1::closeEvent(QCloseEvent* event)
             return;
         }
     }
-    storePlacement();
+    WindowPlacement::store(*this);
     event->accept();
-}
-
-void TForm1::storePlacement()
-{
-    QSettings store = placementStore();
-    store.beginGroup(QStringLiteral("TForm1"));
-    store.setValue(QStringLiteral("Placement"), normalGeometry());
-    store.setValue(QStringLiteral("PixelDensity"), screen() ? screen()->logicalDotsPerInch() : 0.0);
-    store.endGroup();
 }
 
 void TForm1::restorePlacement()
 {
-    QSettings store = placementStore();
-    store.beginGroup(QStringLiteral("TForm1"));
-    const QRect placement = store.value(QStringLiteral("Placement")).toRect();
-    const double density = store.value(QStringLiteral("PixelDensity")).toDouble();
-    store.endGroup();
-    if (placement.isValid() && screen() && qFuzzyCompare(density, screen()->logicalDotsPerInch()))
-        setGeometry(placement);
+    WindowPlacement::restore(*this);
 }

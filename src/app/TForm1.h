@@ -128,7 +128,6 @@ private:
     void selectAfterChange(int row);
     void updateSaveButton();
     void writeColumnWidths();
-    void storePlacement();
     // Ends the program at once: no later step and no close handling runs.
     void endProgram();
     // The birthday check that start-up runs: the reminder for "g", else the automatic one.
