@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth
+  python3-aiosmtpd
 )
 
 missing=()

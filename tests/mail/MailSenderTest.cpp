@@ -1,0 +1,188 @@
+#include "mail/MailSender.h"
+#include "config/Settings.h"
+#include "support/FixedClock.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedMailServer.h"
+#include "support/TempDataDir.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Then = ScriptedMailServer::Reply::Then;
+
+// EHLO, RSET, MAIL, one RCPT, DATA, the message.
+const QList<ScriptedMailServer::Reply> kSmtpAcceptAll = {said("250 ok"), said("250 reset"), said("250 ok"),
+                                                         said("250 ok"), said("354 go"),    said("250 queued")};
+
+MailSettings account(quint16 smtpPort)
+{
+    MailSettings s;
+    s.smtpServer = QStringLiteral("127.0.0.1");
+    s.smtpPort = QString::number(smtpPort);
+    s.accountName = QStringLiteral("konto");
+    s.password = QStringLiteral("geheim");
+    s.senderAddress = QStringLiteral("ich@example.org");
+    s.senderName = QStringLiteral("Ich");
+    return s;
+}
+
+MailMessage message()
+{
+    MailMessage m;
+    m.from = {"Ich", "ich@example.org"};
+    m.to = {{"", "anna@example.org"}};
+    m.subject = "Hallo";
+    m.body = {"Text"};
+    return m;
+}
+
+struct Sent
+{
+    MailSender::Outcome outcome = MailSender::Outcome::Failed;
+    QString error;
+};
+
+Sent sendWith(MailSender& sender, const MailMessage& m, const MailSettings& s)
+{
+    QSignalSpy finished(&sender, &MailSender::finished);
+    sender.send(m, s);
+    EXPECT_TRUE(sender.isSending());
+    EXPECT_TRUE(finished.wait(20000));
+    if (finished.isEmpty())
+        return {};
+    return {finished.first().at(0).value<MailSender::Outcome>(), finished.first().at(1).toString()};
+}
+
+QSslCertificate testCa()
+{
+    QFile file(QStringLiteral(KONTURA_TEST_DATA "/tls/ca.pem"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QSslCertificate(file.readAll());
+}
+
+} // namespace
+
+TEST(MailSender, LogsInOverPop3FirstAndKeepsThatConnectionUntilTheNextSend)
+{
+    ScriptedMailServer pop3("+OK ready", {said("+OK\r\nUSER\r\nTOP\r\n."), said("+OK"), said("+OK logged in"),
+                                          said("-ERR no CAPA"), said("+OK"), said("+OK")});
+    ScriptedMailServer smtp("220 hi", kSmtpAcceptAll);
+    FixedClock clock;
+    MailSender sender(clock);
+    sender.setPop3Port(pop3.port());
+    const Sent first = sendWith(sender, message(), account(smtp.port()));
+    EXPECT_EQ(first.outcome, MailSender::Outcome::Sent) << first.error.toStdString();
+    EXPECT_EQ(pop3.received, QList<QByteArray>({"CAPA", "USER konto", "PASS geheim"}));
+    EXPECT_EQ(smtp.received.value(3), QByteArray("RCPT to:<anna@example.org>"));
+    EXPECT_EQ(pop3.connections, 1);
+
+    // The next send closes the old POP3 connection first; a server without CAPA still gets the login.
+    ScriptedMailServer smtp2("220 hi", kSmtpAcceptAll);
+    const Sent second = sendWith(sender, message(), account(smtp2.port()));
+    EXPECT_EQ(second.outcome, MailSender::Outcome::Sent);
+    ASSERT_EQ(pop3.connections, 2);
+    // The QUIT of the first connection may arrive after the new connection's first lines.
+    QTest::qWaitFor([&] { return pop3.sessions[0].contains("QUIT"); }, 5000);
+    EXPECT_EQ(pop3.sessions[0], QList<QByteArray>({"CAPA", "USER konto", "PASS geheim", "QUIT"}));
+    EXPECT_EQ(pop3.sessions[1], QList<QByteArray>({"CAPA", "USER konto", "PASS geheim"}));
+}
+
+TEST(MailSender, APop3FailureDoesNotStopTheMailButABadPortDoes)
+{
+    ScriptedMailServer closedPop3("+OK", {});
+    const quint16 nobody = closedPop3.port();
+    closedPop3.close();
+    ScriptedMailServer smtp("220 hi", kSmtpAcceptAll);
+    FixedClock clock;
+    MailSender sender(clock);
+    sender.setPop3Port(nobody);
+    EXPECT_EQ(sendWith(sender, message(), account(smtp.port())).outcome, MailSender::Outcome::Sent);
+
+    ScriptedMailServer unused("220 hi", kSmtpAcceptAll);
+    MailSettings bad = account(unused.port());
+    bad.smtpPort = QStringLiteral("25x");
+    const Sent refused = sendWith(sender, message(), bad);
+    EXPECT_EQ(refused.outcome, MailSender::Outcome::InvalidPort);
+    EXPECT_EQ(unused.connections, 0);
+}
+
+TEST(MailSender, Pop3UsesStlsWhenOffered)
+{
+    ScriptedMailServer pop3(
+        "+OK ready",
+        {said("+OK\r\nSTLS\r\nUSER\r\n."), {"+OK begin TLS", Then::StartTls}, said("+OK"), said("+OK logged in")});
+    ScriptedMailServer smtp("220 hi", kSmtpAcceptAll);
+    FixedClock clock;
+    MailSender sender(clock);
+    sender.setPop3Port(pop3.port());
+    sender.setExtraTrustedCertificates({testCa()});
+    EXPECT_EQ(sendWith(sender, message(), account(smtp.port())).outcome, MailSender::Outcome::Sent);
+    EXPECT_EQ(pop3.received, QList<QByteArray>({"CAPA", "STLS", "USER konto", "PASS geheim"}));
+    EXPECT_TRUE(pop3.encrypted);
+}
+
+// A real SMTP server that nobody here wrote: aiosmtpd from Debian, with AUTH LOGIN, on loopback.
+TEST(MailSender, ARealServerReceivesTheMailIntact)
+{
+    TempDataDir inbox;
+    QProcess server;
+    server.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(KONTURA_MAIL_TEST_DIR "/aiosmtpd_server.py"), "konto", "geheim", inbox.path()});
+    ASSERT_TRUE(server.waitForStarted(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.canReadLine() || server.state() == QProcess::NotRunning; }, 20000));
+    const quint16 port = server.readLine().trimmed().toUShort();
+    ASSERT_NE(port, 0) << server.readAllStandardError().toStdString();
+
+    TempDataDir files;
+    files.write("Grüße.txt", "Anhang\x01\x02\xff");
+    MailMessage m;
+    m.from = {"Jörg Absender", "ich@example.org"};
+    m.to = {{"Anna Berg", "anna@example.org"}, {"", "bernd@example.org"}};
+    m.cc = {{"", "kopie@example.org"}};
+    m.bcc = {{"", "geheim@example.org"}};
+    m.subject = "Alles Gute zum Geburtstag, liebe Grüße!";
+    m.body = {"Hallo Anna,", "", "ALLES GUTE zu Deinem 30. Geburtstag!", "", ".", "Viele liebe Grüße", "X, Y und Z"};
+    m.attachments = {files.file("Grüße.txt")};
+
+    ScriptedMailServer closedPop3("+OK", {});
+    const quint16 noPop3 = closedPop3.port();
+    closedPop3.close();
+    FixedClock clock;
+    MailSender sender(clock);
+    sender.setPop3Port(noPop3);
+    const Sent sent = sendWith(sender, m, account(port));
+    EXPECT_EQ(sent.outcome, MailSender::Outcome::Sent) << sent.error.toStdString();
+
+    server.closeWriteChannel();
+    server.waitForFinished(10000);
+    QFile received(inbox.file("message-1.json"));
+    ASSERT_TRUE(received.open(QIODevice::ReadOnly)) << server.readAllStandardError().toStdString();
+    const QJsonObject mail = QJsonDocument::fromJson(received.readAll()).object();
+    EXPECT_EQ(mail["mail_from"].toString(), "ich@example.org");
+    EXPECT_EQ(mail["rcpt_tos"].toArray(),
+              QJsonArray({"anna@example.org", "bernd@example.org", "kopie@example.org", "geheim@example.org"}));
+    EXPECT_EQ(mail["login"].toString(), "konto");
+    const QJsonObject headers = mail["headers"].toObject();
+    EXPECT_EQ(headers["Subject"].toString(), m.subject);
+    EXPECT_EQ(headers["From"].toString(), "Jörg Absender <ich@example.org>");
+    EXPECT_EQ(headers["To"].toString(), "Anna Berg <anna@example.org>, bernd@example.org");
+    EXPECT_EQ(headers["Cc"].toString(), "kopie@example.org");
+    EXPECT_FALSE(headers.contains("Bcc"));
+    EXPECT_TRUE(headers["Date"].toString().startsWith("Sun, 13 Dec 2026 12:00:00 "))
+        << headers["Date"].toString().toStdString();
+    EXPECT_EQ(mail["body"].toString().remove(u'\r'), m.body.join("\n") + "\n");
+    const QJsonArray attachments = mail["attachments"].toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_EQ(attachments[0].toObject()["filename"].toString(), "Grüße.txt");
+    EXPECT_EQ(QByteArray::fromBase64(attachments[0].toObject()["content"].toString().toLatin1()),
+              QByteArray("Anhang\x01\x02\xff"));
+}
