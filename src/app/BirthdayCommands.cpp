@@ -1,9 +1,14 @@
 #include "BirthdayCommands.h"
 
+#include "MailCommands.h"
 #include "birthdays/BirthdayList.h"
+#include "birthdays/BirthdayMail.h"
 #include "birthdays/TOKBottomDlg.h"
 #include "birthdays/TOKBottomDlg1.h"
 #include "birthdays/TOKBottomDlg5.h"
+#include "birthdays/TOKBottomDlg6.h"
+#include "config/TOKBottomDlg3.h"
+#include "mail/Mailto.h"
 #include "platform/Clock.h"
 #include "platform/DesktopOpener.h"
 #include "platform/DialogRunner.h"
@@ -20,9 +25,45 @@ BirthdayCommands::BirthdayCommands(TForm1& window, TForm1::Services services)
     m_result = new TOKBottomDlg(&window);
     m_empty = new TOKBottomDlg1(&window);
     m_listOptions = new TOKBottomDlg5(&window);
+    m_mailOptions = new TOKBottomDlg6(&window);
     connect(m_result, &TOKBottomDlg::recordRequested, this, &BirthdayCommands::BitBtnZumProgrammClick);
-    // The birthday mail arrives with the mail window; until then its button stays hidden.
-    m_result->setMailVisible(false);
+    connect(m_result, &TOKBottomDlg::mailRequested, this, &BirthdayCommands::ButtoneMailClick);
+}
+
+void BirthdayCommands::applySettings(const Settings& settings)
+{
+    m_result->setMailVisible(settings.featureEnabled(QStringLiteral("GeburtstagsEMailSchreiben")));
+}
+
+void BirthdayCommands::ButtoneMailClick()
+{
+    const QList<BirthdayCheck::Entry> ticked = m_result->tickedEntries();
+    if (ticked.isEmpty()) {
+        QApplication::processEvents();
+        m_services.prompts.inform(QStringLiteral("Es wurden keine Geburtstagskinder ausgewählt!"));
+        return;
+    }
+    try {
+        for (const BirthdayCheck::Entry& entry : ticked) {
+            // The configuration dialog's fields are the settings in use, typed changes included.
+            const MailSettings settings = m_window.configDialog().mailSettings();
+            m_mailOptions->setTemplates(settings.templates);
+            m_mailOptions->setExternalByDefault(settings.useExternalMailProgram);
+            m_services.dialogs.run(*m_mailOptions);
+            const QString text =
+                BirthdayMail::fill(settings.templates.value(m_mailOptions->templateNumber() - 1), entry);
+            if (m_mailOptions->externalProgram()) {
+                m_window.mail().openMailto(
+                    Mailto::url(entry.email, settings.copyTo, settings.blindCopyTo, settings.subject, text));
+            } else {
+                m_window.mail().openMailWindow(QStringLiteral("Geburtstags-Mail"), entry.email, settings.subject,
+                                               BirthdayMail::splitLines(text));
+            }
+        }
+    } catch (const std::exception&) {
+        QApplication::processEvents();
+        m_services.prompts.showError(QStringLiteral("Fehler bei der E-Mail-Erzeugung!"));
+    }
 }
 
 void BirthdayCommands::finish()

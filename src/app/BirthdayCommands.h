@@ -8,6 +8,7 @@
 class TOKBottomDlg;
 class TOKBottomDlg1;
 class TOKBottomDlg5;
+class TOKBottomDlg6;
 
 // The main window's birthday commands: the check with its two dialogs, the reminder start and the
 // birthday list. They work on the window's list through its public operations.
@@ -20,6 +21,10 @@ public:
 
     void ButtonGeburtstagscheckClick();
     void ButtonGeburtstagslisteErstellenClick();
+    // "Geburtstags-Mail schreiben": one mail per ticked entry of the result dialog, in list order.
+    void ButtoneMailClick();
+    // Applies the feature switch of the birthday mail.
+    void applySettings(const Settings& settings);
     // Runs the check as a birthday reminder. True when the user asked for the program ("Zum Programm");
     // otherwise the caller ends the program.
     bool reminderStart();
@@ -31,6 +36,7 @@ public:
     TOKBottomDlg& resultDialog() const { return *m_result; }
     TOKBottomDlg1& emptyDialog() const { return *m_empty; }
     TOKBottomDlg5& listDialog() const { return *m_listOptions; }
+    TOKBottomDlg6& mailDialog() const { return *m_mailOptions; }
 
 private:
     void BitBtnZumProgrammClick(const BirthdayCheck::Entry& entry);
@@ -41,6 +47,7 @@ private:
     TOKBottomDlg* m_result = nullptr;
     TOKBottomDlg1* m_empty = nullptr;
     TOKBottomDlg5* m_listOptions = nullptr;
+    TOKBottomDlg6* m_mailOptions = nullptr;
     QList<BirthdayCheck::Entry> m_lastCheck;
     QList<QStringList> m_lastList;
 };

@@ -141,6 +141,23 @@ QLineEdit* RecordEditorPanel::ageField(const char* name)
     return edit;
 }
 
+QToolButton* RecordEditorPanel::addNameButton(const char* name, const QString& hint, const QString& iconName,
+                                              const QString& fallbackText)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    const QIcon icon = QIcon::fromTheme(iconName);
+    if (icon.isNull())
+        button->setText(fallbackText);
+    else
+        button->setIcon(icon);
+    button->setAutoRaise(true);
+    m_nameButtons->addWidget(button);
+    return button;
+}
+
 QWidget* RecordEditorPanel::buildGeneralPage()
 {
     auto* page = new QWidget;
@@ -159,6 +176,9 @@ QWidget* RecordEditorPanel::buildGeneralPage()
     };
     addText(grid, 0, 0, Field::NachnameFirma);
     addText(grid, 0, 2, Field::Vorname);
+    m_nameButtons = new QHBoxLayout;
+    m_nameButtons->setSpacing(2);
+    grid->addLayout(m_nameButtons, 0, 4);
 
     m_address = new QGroupBox(QStringLiteral("Anschrift"));
     m_address->setObjectName(QStringLiteral("LabelAnschrift"));

@@ -10,7 +10,9 @@ class QCheckBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
+class QHBoxLayout;
 class QLineEdit;
+class QToolButton;
 
 // The two-page editor of one record: 30 editors named after their fields, the read-only age fields,
 // and the signals the main window binds to the selected row. It holds no record itself.
@@ -38,6 +40,11 @@ public:
     void setGroupCaptions(const QStringList& captions); // record, address, private, business
     void setDaysLivedVisible(bool visible);
     void setGradient(const QColor& left, const QColor& right);
+
+    // An icon button beside the names; hint is its tooltip and accessible name, fallbackText shows when
+    // the desktop's icon theme has no icon of that name.
+    QToolButton* addNameButton(const char* name, const QString& hint, const QString& iconName,
+                               const QString& fallbackText);
 
 signals:
     void editorEntered(int field);
@@ -71,4 +78,5 @@ private:
     QLabel* m_daysLivedLabel = nullptr;
     QLineEdit* m_daysToNext = nullptr;
     QLineEdit* m_daysSinceLast = nullptr;
+    QHBoxLayout* m_nameButtons = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "BirthdayCommands.h"
 #include "ConfigStartup.h"
 #include "DebugDump.h"
+#include "MailCommands.h"
 #include "RecordEditorPanel.h"
 #include "WindowPlacement.h"
 #include "birthdays/AgeDisplay.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -50,6 +52,7 @@ TForm1::TForm1(Services services, LaunchOptions options, QWidget* parent)
     buildUi();
     buildMenu();
     m_configDialog = new TOKBottomDlg3(m_settings, m_services.prompts, this);
+    m_mail = new MailCommands(*this, m_services);
     m_birthdays = new BirthdayCommands(*this, m_services);
 }
 
@@ -139,7 +142,12 @@ void TForm1::buildUi()
         buttonColumn->addWidget(button);
     buttonColumn->addStretch(1);
     groupLayout->addLayout(buttonColumn);
-    m_lockedButtons = {m_saveButton, newButton, copyButton, deleteButton, listButton, checkButton, m_quitButton};
+    QToolButton* mailButton = m_editor->addNameButton("JvImgBtnEMailVerfassen", QStringLiteral("E-Mail schreiben"),
+                                                      QStringLiteral("mail-message-new"), QStringLiteral("@"));
+    connect(mailButton, &QToolButton::clicked, this, &TForm1::JvImgBtnEMailVerfassenClick);
+    m_lockedButtons = {mailButton,   m_saveButton, newButton,   copyButton,
+                       deleteButton, listButton,   checkButton, m_quitButton};
+    m_switchable[QStringLiteral("DatensatzEMail")].append(mailButton);
     m_switchable[QStringLiteral("DatensatzlisteAbspeichern")].append(m_saveButton);
     m_switchable[QStringLiteral("DatensatzlisteNeu")].append(newButton);
     m_switchable[QStringLiteral("DatensatzlisteKopieren")].append(copyButton);
@@ -164,7 +172,7 @@ void TForm1::buildUi()
     m_statusLabel->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(m_statusLabel, 1);
 
-    for (QPushButton* button : m_lockedButtons)
+    for (QAbstractButton* button : m_lockedButtons)
         button->setEnabled(false);
     resize(1180, 780);
 }
@@ -188,6 +196,11 @@ void TForm1::buildMenu()
           &TForm1::ButtonWiederherstellung, QStringLiteral("Datenwiederherstellung"));
     file->addSeparator();
     entry(file, QStringLiteral("Beenden"), "MenuDateiBeenden", &TForm1::ButtonBeendenClick);
+
+    QMenu* record = menuBar()->addMenu(QStringLiteral("Daten&satz"));
+    record->setObjectName(QStringLiteral("MenuDatensatz"));
+    entry(record, QStringLiteral("E-Mail schreiben"), "eMailverfassen1", &TForm1::JvImgBtnEMailVerfassenClick,
+          QStringLiteral("DatensatzEMail"));
 
     QMenu* list = menuBar()->addMenu(QStringLiteral("Datensatz-&Liste"));
     list->setObjectName(QStringLiteral("MenuDatensatzListe"));
@@ -274,7 +287,7 @@ void TForm1::updateSaveButton()
 void TForm1::ButtonSetButtonsZu()
 {
     m_buttonsAuf = false;
-    for (QPushButton* button : m_lockedButtons)
+    for (QAbstractButton* button : m_lockedButtons)
         button->setEnabled(false);
 }
 
@@ -287,7 +300,7 @@ void TForm1::ButtonSetButtonsAuf()
         return;
     }
     m_buttonsAuf = true;
-    for (QPushButton* button : m_lockedButtons)
+    for (QAbstractButton* button : m_lockedButtons)
         button->setEnabled(button != m_saveButton || m_listeGeaendert);
 }
 
@@ -304,6 +317,7 @@ void TForm1::applySettings()
     m_editor->setGradient(colour(m_settings.colourLeft), colour(m_settings.colourRight));
     m_debugButton->setVisible(m_settings.debug);
     hideSwitchedOffCommands();
+    m_birthdays->applySettings(m_settings);
     m_configDialog->setConfigPath(m_paths.configPath());
     m_configDialog->showSettings();
 }
@@ -638,6 +652,12 @@ void TForm1::ButtonGeburtstagslisteErstellenClick()
 {
     commitFocusedEditor();
     m_birthdays->ButtonGeburtstagslisteErstellenClick();
+}
+
+void TForm1::JvImgBtnEMailVerfassenClick()
+{
+    commitFocusedEditor();
+    m_mail->JvImgBtnEMailVerfassenClick();
 }
 
 void TForm1::ButtonBeendenClick()

@@ -11,6 +11,8 @@
 #include <memory>
 
 class BirthdayCommands;
+class MailCommands;
+class QAbstractButton;
 class Clock;
 class DatabaseStore;
 class DesktopOpener;
@@ -81,6 +83,7 @@ public:
     void EinstellungenKonfigurationClick();
     void ButtonGeburtstagscheckClick();
     void ButtonGeburtstagslisteErstellenClick();
+    void JvImgBtnEMailVerfassenClick();
 
     // The operation lock: closes and opens the command buttons.
     void ButtonSetButtonsZu();
@@ -91,6 +94,7 @@ public:
     RecordEditorPanel& editorPanel() const { return *m_editor; }
     TOKBottomDlg3& configDialog() const { return *m_configDialog; }
     BirthdayCommands& birthdays() const { return *m_birthdays; }
+    MailCommands& mail() const { return *m_mail; }
     // The selected row, or -1.
     int selectedRow() const;
     const AppPaths& paths() const { return m_paths; }
@@ -143,6 +147,7 @@ private:
     RecordEditorPanel* m_editor = nullptr;
     TOKBottomDlg3* m_configDialog = nullptr;
     BirthdayCommands* m_birthdays = nullptr;
+    MailCommands* m_mail = nullptr;
     ColumnSort::ClickState m_columnClicks;
     QTreeView* m_listView = nullptr;
     QGroupBox* m_listGroup = nullptr;
@@ -153,7 +158,7 @@ private:
     QPushButton* m_quitButton = nullptr;
     QPushButton* m_debugButton = nullptr;
     // Every button the operation lock closes, in its order; "Abspeichern" among them.
-    QList<QPushButton*> m_lockedButtons;
+    QList<QAbstractButton*> m_lockedButtons;
     QHash<QString, QList<QObject*>> m_switchable; // Funktionsaktivierung key -> its button and menu entry
 
     bool m_listeGeaendert = false;

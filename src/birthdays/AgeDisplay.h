@@ -6,9 +6,9 @@
 // The read-only age fields of the record editor, from the two date pickers.
 struct AgeDisplay
 {
-    QString age;          // "Alter:"
-    QString daysLived;    // "Lebtage:"
-    QString daysToNext;   // "Tage bis zum Geburtstag:"
+    QString age;           // "Alter:"
+    QString daysLived;     // "Lebtage:"
+    QString daysToNext;    // "Tage bis zum Geburtstag:"
     QString daysSinceLast; // computed, never shown
 
     // A birthday of 1 January 1900 means none: all four empty. With a date of death the numbers are still

@@ -26,14 +26,6 @@ enum class When
     Past
 };
 
-QString mailAddresses(const AddressRecord& r)
-{
-    const QString privateMail = r.field(Field::PeMail);
-    const QString businessMail = r.field(Field::GeMail);
-    return !privateMail.isEmpty() && !businessMail.isEmpty() ? privateMail + u',' + businessMail
-                                                             : privateMail + businessMail;
-}
-
 QString namePart(const AddressRecord& r)
 {
     const QString first = r.field(Field::Vorname);
@@ -92,7 +84,7 @@ Entry makeEntry(const AddressRecord& r, Pass pass, When when, int distance, int 
     e.days = when == When::Ahead   ? QString::number(distance)
              : when == When::Today ? QStringLiteral("0")
                                    : u'-' + QString::number(distance);
-    e.email = mailAddresses(r);
+    e.email = r.mailAddresses();
 
     if (!DateText::isEmpty(r.field(Field::Todestag))) {
         if (pass == Pass::Birthday) {
@@ -191,7 +183,7 @@ QList<QStringList> table(const QList<Entry>& entries)
 bool matches(const Entry& entry, const AddressRecord& record)
 {
     return record.field(Field::NachnameFirma) == entry.lastName && record.field(Field::Vorname) == entry.firstName &&
-           mailAddresses(record) == entry.email;
+           record.mailAddresses() == entry.email;
 }
 
 } // namespace BirthdayCheck

@@ -46,15 +46,14 @@ std::optional<QTime> timeOfDay(const QString& text)
     return std::nullopt;
 }
 
-template <typename Convert>
-bool all(const QList<QStringList>& rows, int column, Convert convert)
+template <typename Convert> bool all(const QList<QStringList>& rows, int column, Convert convert)
 {
-    return std::all_of(rows.begin(), rows.end(), [&](const QStringList& row) { return convert(row.value(column)).has_value(); });
+    return std::all_of(rows.begin(), rows.end(),
+                       [&](const QStringList& row) { return convert(row.value(column)).has_value(); });
 }
 
 // Both sides converted, or "equal" when either fails.
-template <typename Convert>
-int compareBy(const QString& a, const QString& b, Convert convert)
+template <typename Convert> int compareBy(const QString& a, const QString& b, Convert convert)
 {
     const auto x = convert(a);
     const auto y = convert(b);
@@ -98,8 +97,9 @@ void sort(QList<QStringList>& rows, int column)
     };
     std::vector<qsizetype> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return compare(rows[a].value(column), rows[b].value(column)) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return compare(rows[a].value(column), rows[b].value(column)) < 0;
+    });
     QList<QStringList> sorted;
     sorted.reserve(rows.size());
     for (const qsizetype i : order)

@@ -7,7 +7,13 @@
 // column, the comparison kind chosen from the column's cells, ascending, case-insensitive, stable.
 namespace TableSort {
 
-enum class Kind { Numeric, DateTime, Time, Text };
+enum class Kind
+{
+    Numeric,
+    DateTime,
+    Time,
+    Text
+};
 
 // Numeric when every cell is a number, else date-and-time, else time of day, else text.
 Kind kindOf(const QList<QStringList>& rows, int column);

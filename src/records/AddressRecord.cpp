@@ -14,3 +14,11 @@ void AddressRecord::padToFullWidth()
     if (m_fields.size() < kFieldCount)
         m_fields.resize(kFieldCount);
 }
+
+QString AddressRecord::mailAddresses() const
+{
+    const QString privateMail = field(9);
+    const QString businessMail = field(13);
+    return !privateMail.isEmpty() && !businessMail.isEmpty() ? privateMail + u',' + businessMail
+                                                             : privateMail + businessMail;
+}

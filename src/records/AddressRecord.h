@@ -14,7 +14,10 @@ public:
     explicit AddressRecord(QStringList fields) : m_fields(std::move(fields)) {}
 
     // Field numbers start at 1; a number beyond the stored fields reads as empty.
-    QString field(int number) const { return number >= 1 && number <= m_fields.size() ? m_fields[number - 1] : QString(); }
+    QString field(int number) const
+    {
+        return number >= 1 && number <= m_fields.size() ? m_fields[number - 1] : QString();
+    }
     void setField(int number, const QString& value);
 
     qsizetype storedFieldCount() const { return m_fields.size(); }
@@ -22,6 +25,10 @@ public:
 
     // Pads to 30 fields; longer rows stay as they are.
     void padToFullWidth();
+
+    // The private and the business e-mail address, a comma between them when both exist (no blank):
+    // the recipients of a mail to this person.
+    QString mailAddresses() const;
 
     bool operator==(const AddressRecord&) const = default;
 

@@ -49,7 +49,8 @@ TEST(Application, ShowsAnEscapedErrorAndGoesOn)
 
 TEST(Application, DropsTheHarmlessSystemErrors)
 {
-    EXPECT_TRUE(reportedFor([] { throw std::system_error(5, std::system_category(), "Zugriff verweigert"); }).isEmpty());
+    EXPECT_TRUE(
+        reportedFor([] { throw std::system_error(5, std::system_category(), "Zugriff verweigert"); }).isEmpty());
     const QStringList other = reportedFor([] { throw std::system_error(2, std::system_category(), "open"); });
     ASSERT_EQ(other.size(), 1);
     EXPECT_TRUE(other.first().contains("Code: 2."));

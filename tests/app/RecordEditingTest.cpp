@@ -67,8 +67,8 @@ const QByteArray kThree = row({"Adler", "Zoe"}) + row({"Becker", "Ben"}) + row({
 
 TEST_F(EditingFixture, SelectingFillsTheEditors)
 {
-    TForm1& w = loaded(row({"Adler", "Zoe", "", "", "", "", "", "", "", "", "", "", "", "2004-7-9", "", "X", "", "1995-06-17",
-                            "ja"}));
+    TForm1& w = loaded(
+        row({"Adler", "Zoe", "", "", "", "", "", "", "", "", "", "", "", "2004-7-9", "", "X", "", "1995-06-17", "ja"}));
     EXPECT_EQ(text(1)->text(), QStringLiteral("Adler"));
     EXPECT_EQ(qobject_cast<QDateEdit*>(editor(14))->date(), QDate(1900, 1, 1)); // unreadable date
     EXPECT_EQ(qobject_cast<QDateEdit*>(editor(18))->date(), QDate(1995, 6, 17));
@@ -162,7 +162,7 @@ TEST_F(EditingFixture, HeaderClicksSortNumbersByValueAndReverse)
     EXPECT_EQ(names(), QStringList({"Krause", "Adler", "Becker"}));
     w.listView().header()->sectionClicked(3);
     EXPECT_EQ(names(), QStringList({"Becker", "Adler", "Krause"}));
-    edit(1, QStringLiteral("Abel")); // a changed name puts the list back into name order
+    edit(1, QStringLiteral("Abel"));                               // a changed name puts the list back into name order
     EXPECT_EQ(names(), QStringList({"Abel", "Becker", "Krause"})); // the selected Adler was renamed
 }
 
@@ -218,8 +218,9 @@ TEST_F(EditingFixture, FeatureSwitchesHideTheirCommands)
 
     ASSERT_FALSE(button("ButtonDebug")->isHidden());
     button("ButtonDebug")->click();
-    EXPECT_EQ(data.read("debug-jvlistview.txt"), cp1252("Adler;Zoe" + QString(28, u';') + "\r\nBecker;Ben" +
-                                                       QString(28, u';') + "\r\nKrause;Kai" + QString(28, u';') + "\r\n"));
+    EXPECT_EQ(data.read("debug-jvlistview.txt"),
+              cp1252("Adler;Zoe" + QString(28, u';') + "\r\nBecker;Ben" + QString(28, u';') + "\r\nKrause;Kai" +
+                     QString(28, u';') + "\r\n"));
 }
 
 TEST_F(EditingFixture, ClickingIntoAnEditorThenClosingAsksToSave)

@@ -1,5 +1,5 @@
-#include "birthdays/AgeDisplay.h"
 #include "birthdays/DateArithmetic.h"
+#include "birthdays/AgeDisplay.h"
 
 #include "support/QtPrinters.h"
 

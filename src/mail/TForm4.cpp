@@ -1,0 +1,280 @@
+#include "TForm4.h"
+
+#include "MailLog.h"
+#include "config/TOKBottomDlg3.h"
+#include "platform/Clock.h"
+#include "platform/DialogRunner.h"
+#include "platform/TextFieldValidator.h"
+#include "platform/UserPrompts.h"
+#include "platform/Windows1252.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kStatusDashes = QStringLiteral("Status: -----------------------------");
+
+} // namespace
+
+TForm4::TForm4(TOKBottomDlg3& configuration, UserPrompts& prompts, DialogRunner& dialogs, Clock& clock, QWidget* parent)
+    : QDialog(parent), m_configuration(configuration), m_prompts(prompts), m_dialogs(dialogs), m_clock(clock),
+      m_sender(clock, this)
+{
+    setObjectName(QStringLiteral("TForm4"));
+    setWindowTitle(QStringLiteral("Geburtstags-Mail"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    connect(&m_sender, &MailSender::finished, this, &TForm4::sendFinished);
+
+    auto* form = new QFormLayout;
+    const auto edit = [&](const char* name, const QString& label) {
+        auto* field = new QLineEdit(this);
+        field->setObjectName(QString::fromLatin1(name));
+        // Every text of a mail also goes into the mail log, which is Windows-1252 like all files here.
+        field->setValidator(new TextFieldValidator(field));
+        connect(field, &QLineEdit::inputRejected, this,
+                [this] { m_status->setText(TextFieldValidator::rejectionMessage()); });
+        auto* caption = new QLabel(label, this);
+        caption->setBuddy(field);
+        form->addRow(caption, field);
+        return field;
+    };
+    m_to = edit("LabeledEditAn", QStringLiteral("&An:"));
+    m_cc = edit("LabeledEditKopie", QStringLiteral("&Kopie:"));
+    m_bcc = edit("LabeledEditBlindkopie", QStringLiteral("B&lindkopie:"));
+    m_subject = edit("LabeledEditBetreff", QStringLiteral("Be&treff:"));
+
+    m_body = new QPlainTextEdit(this);
+    m_body->setObjectName(QStringLiteral("MemoBody"));
+    m_body->setAccessibleName(QStringLiteral("Text der E-Mail"));
+    m_body->setMinimumSize(560, 200);
+    connect(m_body, &QPlainTextEdit::textChanged, this, &TForm4::refuseUnencodableBody);
+
+    m_files = new QListWidget(this);
+    m_files->setObjectName(QStringLiteral("lvFiles"));
+    m_files->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_files->setMaximumHeight(90);
+    auto* filesLabel = new QLabel(QStringLiteral("&Dateianhänge:"), this);
+    filesLabel->setBuddy(m_files);
+
+    const auto button = [&](const char* name, const QString& text, void (TForm4::*handler)()) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    QPushButton* add = button("BitBtnDateianhang", QStringLiteral("Datei hinzufügen"), &TForm4::BitBtnDateianhangClick);
+    QPushButton* remove =
+        button("BitBtnDateianhangLoeschen", QStringLiteral("Datei löschen"), &TForm4::BitBtnDateianhangLoeschenClick);
+    QPushButton* configure =
+        button("ButtonKonfiguration", QStringLiteral("Mail-Konfiguration"), &TForm4::ButtonKonfigurationClick);
+    QPushButton* send = button("ButtonMailSenden", QStringLiteral("E-Mail versenden"), &TForm4::ButtonMailSendenClick);
+    m_close = new QPushButton(QStringLiteral("Abbrechen"), this);
+    m_close->setObjectName(QStringLiteral("ButtonAbbrechen"));
+    m_close->setAutoDefault(false);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    m_buttons = {m_close, add, remove, configure, send};
+
+    m_status = new QLabel(kStatusDashes, this);
+    m_status->setObjectName(QStringLiteral("LabelStatus"));
+
+    auto* fileButtons = new QVBoxLayout;
+    fileButtons->addWidget(add);
+    fileButtons->addWidget(remove);
+    fileButtons->addStretch(1);
+    auto* filesRow = new QHBoxLayout;
+    filesRow->addWidget(m_files, 1);
+    filesRow->addLayout(fileButtons);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_status, 1);
+    bottom->addWidget(configure);
+    bottom->addWidget(send);
+    bottom->addWidget(m_close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_body, 1);
+    layout->addWidget(filesLabel);
+    layout->addLayout(filesRow);
+    layout->addLayout(bottom);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm4::prepareNewMail(const QString& caption, const QString& to, const QString& subject, const QStringList& body)
+{
+    setWindowTitle(caption);
+    m_status->setText(kStatusDashes);
+    m_status->setToolTip(QString());
+    m_close->setText(QStringLiteral("Abbrechen"));
+    m_to->setText(to);
+    const MailSettings settings = m_configuration.mailSettings();
+    m_cc->setText(settings.copyTo);
+    m_bcc->setText(settings.blindCopyTo);
+    m_subject->setText(subject);
+    m_attachments.clear();
+    refreshFiles();
+    m_body->clear();
+    m_body->setPlainText(body.join(u'\n'));
+}
+
+QStringList TForm4::bodyLines() const
+{
+    QString text = m_body->toPlainText();
+    if (text.isEmpty())
+        return {};
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text.split(u'\n');
+}
+
+QString TForm4::statusText() const
+{
+    return m_status->text();
+}
+
+QString TForm4::logPath() const
+{
+    return m_logPath;
+}
+
+void TForm4::showEvent(QShowEvent* event)
+{
+    m_logPath = m_dataDirectory + QStringLiteral("logdatei.txt");
+    QDialog::showEvent(event);
+}
+
+void TForm4::closeEvent(QCloseEvent* event)
+{
+    // A mail on its way finishes first; closing now would lose its log line.
+    if (isSending()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TForm4::reject()
+{
+    if (!isSending())
+        QDialog::reject();
+}
+
+void TForm4::refuseUnencodableBody()
+{
+    const QString text = m_body->toPlainText();
+    const QString refused = Windows1252::unencodableCharacters(text);
+    if (refused.isEmpty())
+        return;
+    QString kept = text;
+    for (const QChar c : refused)
+        kept.remove(c);
+    QTextCursor cursor = m_body->textCursor();
+    const int position = qMin(cursor.position(), int(kept.size()));
+    const QSignalBlocker blocker(m_body);
+    m_body->setPlainText(kept);
+    cursor = m_body->textCursor();
+    cursor.setPosition(position);
+    m_body->setTextCursor(cursor);
+    m_status->setText(TextFieldValidator::rejectionMessage());
+}
+
+void TForm4::ButtonZu()
+{
+    for (QPushButton* b : m_buttons)
+        b->setEnabled(false);
+}
+
+void TForm4::ButtonAuf()
+{
+    for (QPushButton* b : m_buttons)
+        b->setEnabled(true);
+}
+
+void TForm4::refreshFiles()
+{
+    m_files->clear();
+    for (const QString& path : m_attachments)
+        m_files->addItem(path);
+}
+
+void TForm4::BitBtnDateianhangClick()
+{
+    ButtonZu();
+    const QString path = m_prompts.chooseOpenFile(QStringLiteral("Datei hinzufügen"), QString(),
+                                                  {QStringLiteral("Alle Dateien (*)"), QString()});
+    if (!path.isEmpty()) {
+        m_attachments.append(path);
+        refreshFiles();
+    }
+    ButtonAuf();
+}
+
+void TForm4::BitBtnDateianhangLoeschenClick()
+{
+    ButtonZu();
+    if (const QListWidgetItem* item = m_files->currentItem(); item && item->isSelected()) {
+        const QString selected = item->text();
+        for (qsizetype i = m_attachments.size() - 1; i >= 0; --i) {
+            if (m_attachments[i] == selected)
+                m_attachments.removeAt(i);
+        }
+        refreshFiles();
+    }
+    ButtonAuf();
+}
+
+void TForm4::ButtonKonfigurationClick()
+{
+    ButtonZu();
+    m_dialogs.run(m_configuration);
+    ButtonAuf();
+}
+
+void TForm4::ButtonMailSendenClick()
+{
+    ButtonZu();
+    m_status->setText(kStatusDashes);
+    m_status->setToolTip(QString());
+    const MailSettings settings = m_configuration.mailSettings();
+    MailMessage message;
+    message.to = AddressList::parse(m_to->text());
+    message.cc = AddressList::parse(m_cc->text());
+    message.bcc = AddressList::parse(m_bcc->text());
+    message.subject = m_subject->text();
+    message.from = {settings.senderName, settings.senderAddress};
+    message.replyTo = AddressList::parse(settings.replyTo);
+    message.body = bodyLines();
+    message.attachments = m_attachments;
+    m_sender.send(message, settings);
+}
+
+void TForm4::sendFinished(MailSender::Outcome outcome, const QString& error)
+{
+    if (outcome == MailSender::Outcome::InvalidPort) {
+        ButtonAuf();
+        emit sendEnded();
+        return;
+    }
+    const bool sent = outcome == MailSender::Outcome::Sent;
+    const QString result = MailLog::resultText(sent, m_to->text(), m_subject->text(), bodyLines());
+    if (sent) {
+        m_status->setText(QStringLiteral("Status: Mail wurde versendet!"));
+        m_close->setText(QStringLiteral("Beenden"));
+    } else {
+        m_status->setText(QStringLiteral("Status: Fehler beim Versenden der E-Mail!"));
+        // The reason stays at hand without changing the status text.
+        m_status->setToolTip(error);
+    }
+    MailLog::append(m_logPath, MailLog::line(m_clock.now(), result));
+    ButtonAuf();
+    emit sendEnded();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "MailSender.h"
+
+#include <QDialog>
+
+class Clock;
+class DialogRunner;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class TOKBottomDlg3;
+class UserPrompts;
+
+// The mail window: one mail with recipients, subject, body and attachments, sent over SMTP (after a
+// POP3 login) with every attempt written to the mail log. The window stays usable while a mail goes
+// out; its buttons are closed until the attempt has ended.
+class TForm4 final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TForm4(TOKBottomDlg3& configuration, UserPrompts& prompts, DialogRunner& dialogs, Clock& clock,
+           QWidget* parent = nullptr);
+
+    void setDataDirectory(const QString& folder) { m_dataDirectory = folder; }
+
+    // Everything an opener does before showing the window: caption, status, close button, To, the
+    // configured copy recipients, subject, no attachments, the body.
+    void prepareNewMail(const QString& caption, const QString& to, const QString& subject, const QStringList& body);
+
+    void BitBtnDateianhangClick();
+    void BitBtnDateianhangLoeschenClick();
+    void ButtonKonfigurationClick();
+    void ButtonMailSendenClick();
+
+    QStringList attachments() const { return m_attachments; }
+    // The body as lines: no line for an empty text, none after a final line break.
+    QStringList bodyLines() const;
+    QString statusText() const;
+    QString logPath() const;
+    bool isSending() const { return m_sender.isSending(); }
+    MailSender& sender() { return m_sender; }
+
+signals:
+    // A send attempt has ended (logged, buttons open again).
+    void sendEnded();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void ButtonZu();
+    void ButtonAuf();
+    void refreshFiles();
+    void sendFinished(MailSender::Outcome outcome, const QString& error);
+    void refuseUnencodableBody();
+
+    TOKBottomDlg3& m_configuration;
+    UserPrompts& m_prompts;
+    DialogRunner& m_dialogs;
+    Clock& m_clock;
+    MailSender m_sender;
+    QString m_dataDirectory;
+    QString m_logPath;
+    QStringList m_attachments;
+
+    QLineEdit* m_to = nullptr;
+    QLineEdit* m_cc = nullptr;
+    QLineEdit* m_bcc = nullptr;
+    QLineEdit* m_subject = nullptr;
+    QPlainTextEdit* m_body = nullptr;
+    QListWidget* m_files = nullptr;
+    QLabel* m_status = nullptr;
+    QPushButton* m_close = nullptr;
+    QList<QPushButton*> m_buttons; // the five the window closes while it works
+};

@@ -1,0 +1,225 @@
+#include "app/MailCommands.h"
+#include "config/ConfigFile.h"
+#include "config/PasswordScrambler.h"
+#include "config/TOKBottomDlg3.h"
+#include "mail/TForm4.h"
+#include "records/FieldCatalog.h"
+#include "support/DatabaseLine.h"
+#include "support/MainWindowHarness.h"
+#include "support/ScriptedMailServer.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// EHLO, RSET, MAIL, one RCPT, DATA, the message.
+const QList<ScriptedMailServer::Reply> kAcceptOne = {said("250 ok"), said("250 reset"), said("250 ok"),
+                                                     said("250 ok"), said("354 go"),    said("250 queued")};
+
+struct MailWindowFixture : MainWindowHarness
+{
+    MailWindowFixture()
+    {
+        dialogs.tolerate({});
+        config("Geburtstags-Check", "AutostartCheck", "0");
+    }
+    void config(const QString& section, const QString& key, const QString& value)
+    {
+        if (!data.exists("config.ini"))
+            ASSERT_TRUE(ConfigFile::createDefault(data.file("config.ini")));
+        ASSERT_TRUE(ConfigFile::writeValue(data.file("config.ini"), section, key, value));
+    }
+    void internalMailTo(quint16 smtpPort)
+    {
+        config("Mail-Konfiguration", "Externes-Standard-Mail-Programm", "0");
+        config("Mail-Konfiguration", "SMTP-Server-Name", "127.0.0.1");
+        config("Mail-Konfiguration", "SMTP-Server-Port", QString::number(smtpPort));
+        config("Mail-Konfiguration", "Kontoname", "konto");
+        config("Mail-Konfiguration", "Kennwort", PasswordScrambler::scrambleText("geheim"));
+        config("Mail-Konfiguration", "Mail-Adresse_Absender", "ich@example.org");
+        config("Mail-Konfiguration", "Mail-Adressen_Kopie-Empfaenger", "kopie@example.org");
+    }
+    TForm1& started()
+    {
+        EXPECT_EQ(start(), TForm1::StartupResult::Running);
+        return *window;
+    }
+    // The mail window's POP3 login goes to a port where nobody listens.
+    void noPop3(TForm4& mail)
+    {
+        ScriptedMailServer probe("+OK", {});
+        const quint16 port = probe.port();
+        probe.close();
+        mail.sender().setPop3Port(port);
+        mail.sender().setTimeoutMs(5000);
+    }
+    static QString text(QDialog& d, const char* name) { return d.findChild<QLineEdit*>(name)->text(); }
+    static void click(QDialog& d, const char* name) { d.findChild<QPushButton*>(name)->click(); }
+};
+
+bool waitForSend(TForm4& mail)
+{
+    QSignalSpy ended(&mail, &TForm4::sendEnded);
+    mail.findChild<QPushButton*>("ButtonMailSenden")->click();
+    return ended.wait(15000);
+}
+
+} // namespace
+
+TEST_F(MailWindowFixture, ExternalModeHandsBothAddressesToTheMailProgram)
+{
+    config("Mail-Konfiguration", "Mail-Adressen_Kopie-Empfaenger", "Müller & Söhne <info@m.de>");
+    data.write("daten.kx",
+               databaseLine("Berg", "Anna", {{Field::PeMail, "anna@x.de"}, {Field::GeMail, "berg@firma.de"}}));
+    TForm1& w = started();
+    w.findChild<QToolButton*>("JvImgBtnEMailVerfassen")->click();
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened.first().toString(QUrl::FullyDecoded).left(40),
+              QStringLiteral("mailto:anna@x.de,berg@firma.de?cc=Müller"));
+    // The "&" of the copy recipient stays inside its part.
+    EXPECT_EQ(QUrlQuery(opener.opened.first()).queryItemValue("cc", QUrl::FullyDecoded),
+              QStringLiteral("Müller & Söhne <info@m.de>"));
+    EXPECT_TRUE(QUrlQuery(opener.opened.first()).hasQueryItem("bcc"));
+    EXPECT_TRUE(w.buttonsAuf());
+
+    w.listView().clearSelection();
+    prompts.expectMessage("Bitte wählen Sie zuerst einen Datensatz aus der Liste unten aus!");
+    w.findChild<QAction*>("eMailverfassen1")->trigger();
+    EXPECT_EQ(opener.opened.size(), 1);
+}
+
+TEST_F(MailWindowFixture, InternalModeOpensTheMailWindowForANewMail)
+{
+    internalMailTo(25);
+    data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::GeMail, "berg@firma.de"}}));
+    TForm1& w = started();
+    TForm4& mail = w.mail().mailWindow();
+    dialogs.expect("TForm4", [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("E-Mail"));
+        EXPECT_EQ(text(d, "LabeledEditAn"), QStringLiteral("berg@firma.de"));
+        EXPECT_EQ(text(d, "LabeledEditKopie"), QStringLiteral("kopie@example.org"));
+        EXPECT_EQ(text(d, "LabeledEditBetreff"), QString());
+        EXPECT_EQ(mail.statusText(), QStringLiteral("Status: -----------------------------"));
+        EXPECT_EQ(w.statusText(), QStringLiteral("E-Mail schreiben!"));
+        EXPECT_FALSE(w.buttonsAuf());
+        // Attachments come and go.
+        prompts.expectFileChoice(data.file("eins.txt"));
+        click(d, "BitBtnDateianhang");
+        prompts.expectFileChoice(data.file("zwei.txt"));
+        click(d, "BitBtnDateianhang");
+        auto* files = d.findChild<QListWidget*>("lvFiles");
+        ASSERT_EQ(files->count(), 2);
+        files->setCurrentRow(0);
+        click(d, "BitBtnDateianhangLoeschen");
+        EXPECT_EQ(mail.attachments(), QStringList({data.file("zwei.txt")}));
+        click(d, "ButtonAbbrechen");
+    });
+    w.JvImgBtnEMailVerfassenClick();
+    EXPECT_EQ(w.statusText(), QStringLiteral("!"));
+    EXPECT_TRUE(w.buttonsAuf());
+
+    // The next mail starts without the attachment of the last one.
+    dialogs.expect("TForm4", [&](QDialog& d) {
+        EXPECT_TRUE(mail.attachments().isEmpty());
+        EXPECT_EQ(d.findChild<QListWidget*>("lvFiles")->count(), 0);
+        click(d, "ButtonAbbrechen");
+    });
+    w.JvImgBtnEMailVerfassenClick();
+}
+
+TEST_F(MailWindowFixture, SendingLogsEveryAttemptAndTurnsTheCloseButtonIntoBeenden)
+{
+    ScriptedMailServer smtp("220 hi", kAcceptOne);
+    internalMailTo(smtp.port());
+    data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::PeMail, "anna@x.de"}}));
+    data.write("anhang.txt", "Inhalt");
+    TForm1& w = started();
+    TForm4& mail = w.mail().mailWindow();
+    noPop3(mail);
+    dialogs.expect("TForm4", [&](QDialog& d) {
+        d.findChild<QLineEdit*>("LabeledEditKopie")->clear();
+        d.findChild<QLineEdit*>("LabeledEditBetreff")->setText("Grüße");
+        d.findChild<QPlainTextEdit*>("MemoBody")->setPlainText("A\n.\nB");
+        prompts.expectFileChoice(data.file("anhang.txt"));
+        click(d, "BitBtnDateianhang");
+        ASSERT_TRUE(waitForSend(mail));
+        EXPECT_EQ(mail.statusText(), QStringLiteral("Status: Mail wurde versendet!"));
+        EXPECT_EQ(d.findChild<QPushButton*>("ButtonAbbrechen")->text(), QStringLiteral("Beenden"));
+        click(d, "ButtonAbbrechen");
+    });
+    w.JvImgBtnEMailVerfassenClick();
+    EXPECT_EQ(smtp.received.mid(2, 2), QList<QByteArray>({"Mail from:<ich@example.org>", "RCPT to:<anna@x.de>"}));
+    EXPECT_TRUE(smtp.message.contains("..")); // the body line "." went out dot-stuffed
+    EXPECT_TRUE(smtp.message.contains("        filename=\"anhang.txt\""));
+    EXPECT_EQ(data.read("logdatei.txt"),
+              cp1252("2026-12-13 12:00:00: Mail-Versand OK - anna@x.de - Grüße - A . B \r\n"));
+
+    // A refused mail: the error status and a second log line; the window opens with "Abbrechen" again.
+    ScriptedMailServer refusing("554 no", {});
+    config("Mail-Konfiguration", "SMTP-Server-Port", QString::number(refusing.port()));
+    w.configDialog().cancelClicked(); // reads the changed port like "Abbrechen" in the dialog
+    dialogs.expect("TForm4", [&](QDialog& d) {
+        EXPECT_EQ(d.findChild<QPushButton*>("ButtonAbbrechen")->text(), QStringLiteral("Abbrechen"));
+        ASSERT_TRUE(waitForSend(mail));
+        EXPECT_EQ(mail.statusText(), QStringLiteral("Status: Fehler beim Versenden der E-Mail!"));
+        EXPECT_EQ(d.findChild<QPushButton*>("ButtonAbbrechen")->text(), QStringLiteral("Abbrechen"));
+        click(d, "ButtonAbbrechen");
+    });
+    w.JvImgBtnEMailVerfassenClick();
+    EXPECT_TRUE(data.read("logdatei.txt").endsWith(cp1252(": Mail-Versand Fehler - anna@x.de -  - \r\n")));
+}
+
+TEST_F(MailWindowFixture, APortThatIsNoNumberStopsWithoutStatusOrLogLine)
+{
+    internalMailTo(25);
+    config("Mail-Konfiguration", "SMTP-Server-Port", "fünfundzwanzig");
+    data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::PeMail, "anna@x.de"}}));
+    TForm1& w = started();
+    TForm4& mail = w.mail().mailWindow();
+    noPop3(mail);
+    dialogs.expect("TForm4", [&](QDialog& d) {
+        ASSERT_TRUE(waitForSend(mail));
+        EXPECT_EQ(mail.statusText(), QStringLiteral("Status: -----------------------------"));
+        EXPECT_TRUE(d.findChild<QPushButton*>("ButtonMailSenden")->isEnabled());
+        click(d, "ButtonAbbrechen");
+    });
+    w.JvImgBtnEMailVerfassenClick();
+    EXPECT_FALSE(data.exists("logdatei.txt"));
+}
+
+TEST_F(MailWindowFixture, TheWindowStaysUsableButClosedToCommandsWhileSending)
+{
+    ScriptedMailServer silent("220 hi", {{"", ScriptedMailServer::Reply::Then::Silence}});
+    internalMailTo(silent.port());
+    data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::PeMail, "anna@x.de"}}));
+    TForm1& w = started();
+    TForm4& mail = w.mail().mailWindow();
+    noPop3(mail);
+    mail.sender().setTimeoutMs(500);
+    dialogs.expect("TForm4", [&](QDialog& d) {
+        QSignalSpy ended(&mail, &TForm4::sendEnded);
+        click(d, "ButtonMailSenden");
+        EXPECT_TRUE(mail.isSending());
+        for (const char* name : {"ButtonAbbrechen", "BitBtnDateianhang", "BitBtnDateianhangLoeschen",
+                                 "ButtonKonfiguration", "ButtonMailSenden"})
+            EXPECT_FALSE(d.findChild<QPushButton*>(name)->isEnabled()) << name;
+        d.close(); // ignored while the mail is on its way
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_TRUE(ended.wait(10000));
+        EXPECT_EQ(mail.statusText(), QStringLiteral("Status: Fehler beim Versenden der E-Mail!"));
+        EXPECT_TRUE(mail.findChild<QLabel*>("LabelStatus")->toolTip().contains("Zeitüberschreitung"));
+        click(d, "ButtonAbbrechen");
+    });
+    w.JvImgBtnEMailVerfassenClick();
+}

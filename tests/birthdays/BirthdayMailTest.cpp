@@ -1,0 +1,28 @@
+#include "birthdays/BirthdayMail.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+TEST(BirthdayMail, TemplatesSplitAtBarsAndFillPlaceholdersInAnyCase)
+{
+    const QList<std::pair<QString, QStringList>> splits = {
+        {"a||b", {"a", "", "b"}},
+        {"a||b|", {"a", "", "b"}}, // no empty last line
+        {"||", {"", ""}},
+        {"", {}},
+        {"ohne Umbruch", {"ohne Umbruch"}},
+    };
+    for (const auto& [text, lines] : splits)
+        EXPECT_EQ(BirthdayMail::splitLines(text), lines) << text.toStdString();
+
+    BirthdayCheck::Entry anna;
+    anna.firstName = QStringLiteral("Anna");
+    anna.lastName = QStringLiteral("Berg");
+    anna.age = QStringLiteral("30");
+    EXPECT_EQ(BirthdayMail::fill("Hallo [vorname],||Alles Gute zum [ALTER]. Geburtstag! [NachName] [Vorname]", anna),
+              QStringLiteral("Hallo Anna,||Alles Gute zum 30. Geburtstag! Berg Anna"));
+    // "[Alter]" goes first, so a first name that reads "[Alter]" is not replaced again.
+    BirthdayCheck::Entry odd = anna;
+    odd.firstName = QStringLiteral("[Alter]");
+    EXPECT_EQ(BirthdayMail::fill("[Vorname] [Alter]", odd), QStringLiteral("[Alter] 30"));
+}
