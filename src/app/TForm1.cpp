@@ -10,6 +10,7 @@
 #include "config/ConfigFile.h"
 #include "config/ConfigKeys.h"
 #include "config/TOKBottomDlg3.h"
+#include "mail/TForm4.h"
 #include "platform/Clock.h"
 #include "platform/DialogRunner.h"
 #include "platform/TextFieldValidator.h"
@@ -318,6 +319,8 @@ void TForm1::applySettings()
     m_debugButton->setVisible(m_settings.debug);
     hideSwitchedOffCommands();
     m_birthdays->applySettings(m_settings);
+    m_mail->mailWindow().setConfigurationVisible(
+        m_settings.featureEnabled(QStringLiteral("EinstellungenKonfiguration")));
     m_configDialog->setConfigPath(m_paths.configPath());
     m_configDialog->showSettings();
 }

@@ -74,7 +74,7 @@ TForm4::TForm4(TOKBottomDlg3& configuration, UserPrompts& prompts, DialogRunner&
     QPushButton* add = button("BitBtnDateianhang", QStringLiteral("Datei hinzufügen"), &TForm4::BitBtnDateianhangClick);
     QPushButton* remove =
         button("BitBtnDateianhangLoeschen", QStringLiteral("Datei löschen"), &TForm4::BitBtnDateianhangLoeschenClick);
-    QPushButton* configure =
+    QPushButton* configure = m_configure =
         button("ButtonKonfiguration", QStringLiteral("Mail-Konfiguration"), &TForm4::ButtonKonfigurationClick);
     QPushButton* send = button("ButtonMailSenden", QStringLiteral("E-Mail versenden"), &TForm4::ButtonMailSendenClick);
     m_close = new QPushButton(QStringLiteral("Abbrechen"), this);
@@ -124,6 +124,11 @@ void TForm4::prepareNewMail(const QString& caption, const QString& to, const QSt
     refreshFiles();
     m_body->clear();
     m_body->setPlainText(body.join(u'\n'));
+}
+
+void TForm4::setConfigurationVisible(bool visible)
+{
+    m_configure->setVisible(visible);
 }
 
 QStringList TForm4::bodyLines() const

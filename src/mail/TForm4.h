@@ -26,6 +26,8 @@ public:
            QWidget* parent = nullptr);
 
     void setDataDirectory(const QString& folder) { m_dataDirectory = folder; }
+    // The feature switch "EinstellungenKonfiguration" hides "Mail-Konfiguration" as well.
+    void setConfigurationVisible(bool visible);
 
     // Everything an opener does before showing the window: caption, status, close button, To, the
     // configured copy recipients, subject, no attachments, the body.
@@ -77,5 +79,6 @@ private:
     QListWidget* m_files = nullptr;
     QLabel* m_status = nullptr;
     QPushButton* m_close = nullptr;
+    QPushButton* m_configure = nullptr;
     QList<QPushButton*> m_buttons; // the five the window closes while it works
 };

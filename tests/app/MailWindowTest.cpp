@@ -102,6 +102,7 @@ TEST_F(MailWindowFixture, ExternalModeHandsBothAddressesToTheMailProgram)
 TEST_F(MailWindowFixture, InternalModeOpensTheMailWindowForANewMail)
 {
     internalMailTo(25);
+    config("Mail-Konfiguration", "Mail-Adressen_Blindkopie-Empfaenger", "geheim@example.org");
     data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::GeMail, "berg@firma.de"}}));
     TForm1& w = started();
     TForm4& mail = w.mail().mailWindow();
@@ -109,7 +110,12 @@ TEST_F(MailWindowFixture, InternalModeOpensTheMailWindowForANewMail)
         EXPECT_EQ(d.windowTitle(), QStringLiteral("E-Mail"));
         EXPECT_EQ(text(d, "LabeledEditAn"), QStringLiteral("berg@firma.de"));
         EXPECT_EQ(text(d, "LabeledEditKopie"), QStringLiteral("kopie@example.org"));
+        EXPECT_EQ(text(d, "LabeledEditBlindkopie"), QStringLiteral("geheim@example.org"));
         EXPECT_EQ(text(d, "LabeledEditBetreff"), QString());
+        // "Mail-Konfiguration" opens the configuration dialog and leaves the buttons open afterwards.
+        dialogs.expectClick("TOKBottomDlg3", "CancelBtn");
+        click(d, "ButtonKonfiguration");
+        EXPECT_TRUE(d.findChild<QPushButton*>("ButtonMailSenden")->isEnabled());
         EXPECT_EQ(mail.statusText(), QStringLiteral("Status: -----------------------------"));
         EXPECT_EQ(w.statusText(), QStringLiteral("E-Mail schreiben!"));
         EXPECT_FALSE(w.buttonsAuf());
@@ -183,6 +189,7 @@ TEST_F(MailWindowFixture, SendingLogsEveryAttemptAndTurnsTheCloseButtonIntoBeend
 TEST_F(MailWindowFixture, APortThatIsNoNumberStopsWithoutStatusOrLogLine)
 {
     internalMailTo(25);
+    config("Funktionsaktivierung", "EinstellungenKonfiguration", "0");
     config("Mail-Konfiguration", "SMTP-Server-Port", "fünfundzwanzig");
     data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::PeMail, "anna@x.de"}}));
     TForm1& w = started();
@@ -192,6 +199,7 @@ TEST_F(MailWindowFixture, APortThatIsNoNumberStopsWithoutStatusOrLogLine)
         ASSERT_TRUE(waitForSend(mail));
         EXPECT_EQ(mail.statusText(), QStringLiteral("Status: -----------------------------"));
         EXPECT_TRUE(d.findChild<QPushButton*>("ButtonMailSenden")->isEnabled());
+        EXPECT_FALSE(d.findChild<QPushButton*>("ButtonKonfiguration")->isVisible()); // switched off
         click(d, "ButtonAbbrechen");
     });
     w.JvImgBtnEMailVerfassenClick();
