@@ -9,6 +9,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   xvfb xauth
   python3-aiosmtpd
+  libxlsxwriter-dev poppler-utils
 )
 
 missing=()

@@ -302,6 +302,14 @@ void RecordEditorPanel::fill(const AddressRecord& record)
     }
 }
 
+AddressRecord RecordEditorPanel::record() const
+{
+    AddressRecord r;
+    for (int field = 1; field <= AddressRecord::kFieldCount; ++field)
+        r.setField(field, value(field));
+    return r;
+}
+
 QString RecordEditorPanel::value(int field) const
 {
     QWidget* editor = m_editors.value(field);

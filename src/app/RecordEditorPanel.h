@@ -28,6 +28,8 @@ public:
     // The editor's value in the stored form: text as typed, a date as DateText, a flag "x" or empty.
     QString value(int field) const;
     QWidget* editor(int field) const { return m_editors.value(field); }
+    // The 30 fields as the editors show them, dates as stored.
+    AddressRecord record() const;
     // The field whose editor has the keyboard focus, or 0.
     int focusedField() const;
 

@@ -4,6 +4,7 @@
 #include "ConfigStartup.h"
 #include "DebugDump.h"
 #include "MailCommands.h"
+#include "OutputCommands.h"
 #include "RecordEditorPanel.h"
 #include "WindowPlacement.h"
 #include "birthdays/AgeDisplay.h"
@@ -54,6 +55,7 @@ TForm1::TForm1(Services services, LaunchOptions options, QWidget* parent)
     buildMenu();
     m_configDialog = new TOKBottomDlg3(m_settings, m_services.prompts, this);
     m_mail = new MailCommands(*this, m_services);
+    m_output = new OutputCommands(*this, m_services);
     m_birthdays = new BirthdayCommands(*this, m_services);
 }
 
@@ -132,11 +134,33 @@ void TForm1::buildUi()
                                             &TForm1::ButtonDatensatzKopierenClick);
     QPushButton* deleteButton = commandButton(QStringLiteral("Datensatz löschen"), "ButtonDatensatzLoeschen",
                                               &TForm1::ButtonDatensatzLoeschenClick);
+    QPushButton* textButton =
+        commandButton(QStringLiteral("Export --> TXT"), "ButtonListeSpeichern", &TForm1::ButtonListeSpeichernClick);
+    QPushButton* sheetButton =
+        commandButton(QStringLiteral("Export --> XLS"), "ButtonExcelExport", &TForm1::ButtonExcelExportClick);
+    QPushButton* webButton = commandButton(QStringLiteral("Export --> HTM"), "ButtonWebdateiErstellen",
+                                           &TForm1::ButtonWebdateiErstellenClick);
+    // The commands that live in the menus alone keep their named buttons, hidden, for the lock.
+    QPushButton* recordTextButton = commandButton(QStringLiteral("Textdatei-Export"), "ButtonDatensatzSpeichern",
+                                                  &TForm1::ButtonDatensatzSpeichernClick);
+    QPushButton* recordPrintButton =
+        commandButton(QStringLiteral("Drucken"), "ButtonDatensatzAusdrucken", &TForm1::ButtonDatensatzAusdruckenClick);
+    QPushButton* csvButton =
+        commandButton(QStringLiteral("Export --> CSV"), "ButtonExportCSV", &TForm1::ButtonExportCSVClick);
+    QPushButton* listPrintButton =
+        commandButton(QStringLiteral("Drucken"), "ButtonListeAusdrucken", &TForm1::ButtonListeAusdruckenClick);
+    QPushButton* importButton =
+        commandButton(QStringLiteral("Import <-- CSV"), "ButtonImportCSV", &TForm1::ButtonImportCSVClick);
+    for (QPushButton* hidden : {recordTextButton, recordPrintButton, csvButton, listPrintButton, importButton})
+        hidden->hide();
     QPushButton* listButton = commandButton(QStringLiteral("Geburtstagsliste"), "ButtonGeburtstagslisteErstellen",
                                             &TForm1::ButtonGeburtstagslisteErstellenClick);
     QPushButton* checkButton = commandButton(QStringLiteral("Geburtstags-Check"), "ButtonGeburtstagscheck",
                                              &TForm1::ButtonGeburtstagscheckClick);
     for (QPushButton* button : {m_saveButton, newButton, copyButton, deleteButton})
+        buttonColumn->addWidget(button);
+    buttonColumn->addSpacing(12);
+    for (QPushButton* button : {textButton, sheetButton, webButton})
         buttonColumn->addWidget(button);
     buttonColumn->addSpacing(12);
     for (QPushButton* button : {listButton, checkButton})
@@ -200,6 +224,10 @@ void TForm1::buildMenu()
 
     QMenu* record = menuBar()->addMenu(QStringLiteral("Daten&satz"));
     record->setObjectName(QStringLiteral("MenuDatensatz"));
+    entry(record, QStringLiteral("Export --> Textdatei"), "DatensatzExportTextdatei1",
+          &TForm1::ButtonDatensatzSpeichernClick, QStringLiteral("DatensatzExportTXT"));
+    entry(record, QStringLiteral("Drucken"), "DatensatzDrucken1", &TForm1::ButtonDatensatzAusdruckenClick,
+          QStringLiteral("DatensatzDrucken"));
     entry(record, QStringLiteral("E-Mail schreiben"), "eMailverfassen1", &TForm1::JvImgBtnEMailVerfassenClick,
           QStringLiteral("DatensatzEMail"));
 
@@ -215,6 +243,18 @@ void TForm1::buildMenu()
           QStringLiteral("DatensatzlisteKopieren"));
     entry(list, QStringLiteral("Datensatz löschen"), "MenuDatensatzLoeschen", &TForm1::ButtonDatensatzLoeschenClick,
           QStringLiteral("DatensatzlisteLoeschen"));
+    entry(list, QStringLiteral("Drucken"), "DatensatzlisteDrucken1", &TForm1::ButtonListeAusdruckenClick,
+          QStringLiteral("DatensatzlisteDrucken"));
+    entry(list, QStringLiteral("Export --> Textdatei"), "DatensatzlisteExportTextdatei1",
+          &TForm1::ButtonListeSpeichernClick, QStringLiteral("DatensatzlisteExportTXT"));
+    entry(list, QStringLiteral("Export --> Excel"), "ExportierennachExcel1", &TForm1::ButtonExcelExportClick,
+          QStringLiteral("DatensatzlisteExportXLS"));
+    entry(list, QStringLiteral("Export --> Webdatei"), "Webdateierstellen1", &TForm1::ButtonWebdateiErstellenClick,
+          QStringLiteral("DatensatzlisteExportHTM"));
+    entry(list, QStringLiteral("Export --> CSV (Mail)"), "ExportCSVMail1", &TForm1::ButtonExportCSVClick,
+          QStringLiteral("DatensatzlisteExportCSV"));
+    entry(list, QStringLiteral("Import <-- CSV (Mail)"), "ImportCSVMail1", &TForm1::ButtonImportCSVClick,
+          QStringLiteral("DatensatzlisteImportCSV"));
 
     QMenu* birthdays = menuBar()->addMenu(QStringLiteral("&Geburtstage"));
     birthdays->setObjectName(QStringLiteral("MenuGeburtstage"));
@@ -257,6 +297,21 @@ bool TForm1::oldFormatLoaded() const
 void TForm1::setStatus(const QString& text)
 {
     m_statusLabel->setText(text);
+    m_statusLabel->setToolTip(QString());
+}
+
+void TForm1::statusLabelToolTip(const QString& text)
+{
+    m_statusLabel->setToolTip(text);
+}
+
+int TForm1::insertRecordAndSelect(const AddressRecord& record)
+{
+    showCount(true);
+    const int row = m_model->insertRecord(record);
+    selectAfterChange(row);
+    m_editor->editor(Field::NachnameFirma)->setFocus();
+    return row;
 }
 
 void TForm1::showCount(bool pending)
@@ -661,6 +716,54 @@ void TForm1::JvImgBtnEMailVerfassenClick()
 {
     commitFocusedEditor();
     m_mail->JvImgBtnEMailVerfassenClick();
+}
+
+void TForm1::ButtonDatensatzSpeichernClick()
+{
+    commitFocusedEditor();
+    m_output->ButtonDatensatzSpeichernClick();
+}
+
+void TForm1::ButtonListeSpeichernClick()
+{
+    commitFocusedEditor();
+    m_output->ButtonListeSpeichernClick();
+}
+
+void TForm1::ButtonDatensatzAusdruckenClick()
+{
+    commitFocusedEditor();
+    m_output->ButtonDatensatzAusdruckenClick();
+}
+
+void TForm1::ButtonListeAusdruckenClick()
+{
+    commitFocusedEditor();
+    m_output->ButtonListeAusdruckenClick();
+}
+
+void TForm1::ButtonWebdateiErstellenClick()
+{
+    commitFocusedEditor();
+    m_output->ButtonWebdateiErstellenClick();
+}
+
+void TForm1::ButtonExcelExportClick()
+{
+    commitFocusedEditor();
+    m_output->ButtonExcelExportClick();
+}
+
+void TForm1::ButtonExportCSVClick()
+{
+    commitFocusedEditor();
+    m_output->ButtonExportCSVClick();
+}
+
+void TForm1::ButtonImportCSVClick()
+{
+    commitFocusedEditor();
+    m_output->ButtonImportCSVClick();
 }
 
 void TForm1::ButtonBeendenClick()

@@ -10,8 +10,12 @@
 
 #include <memory>
 
+class AddressRecord;
 class BirthdayCommands;
 class MailCommands;
+class OutputCommands;
+class Printer;
+class Spreadsheet;
 class QAbstractButton;
 class Clock;
 class DatabaseStore;
@@ -40,6 +44,8 @@ public:
         Clock& clock;
         DesktopOpener& opener;
         DialogRunner& dialogs;
+        Printer& printer;
+        Spreadsheet& spreadsheet;
     };
 
     struct LaunchOptions
@@ -84,6 +90,14 @@ public:
     void ButtonGeburtstagscheckClick();
     void ButtonGeburtstagslisteErstellenClick();
     void JvImgBtnEMailVerfassenClick();
+    void ButtonDatensatzSpeichernClick();
+    void ButtonListeSpeichernClick();
+    void ButtonDatensatzAusdruckenClick();
+    void ButtonListeAusdruckenClick();
+    void ButtonWebdateiErstellenClick();
+    void ButtonExcelExportClick();
+    void ButtonExportCSVClick();
+    void ButtonImportCSVClick();
 
     // The operation lock: closes and opens the command buttons.
     void ButtonSetButtonsZu();
@@ -95,12 +109,17 @@ public:
     TOKBottomDlg3& configDialog() const { return *m_configDialog; }
     BirthdayCommands& birthdays() const { return *m_birthdays; }
     MailCommands& mail() const { return *m_mail; }
+    OutputCommands& output() const { return *m_output; }
     // The selected row, or -1.
     int selectedRow() const;
     const AppPaths& paths() const { return m_paths; }
     const Settings& settings() const { return m_settings; }
     QString statusText() const;
     void setStatus(const QString& text);
+    // More about the status, shown when the pointer rests on it (the reason of a failure).
+    void statusLabelToolTip(const QString& text);
+    // Adds record at its sorted place and selects it, as a new record: the list counts as changed.
+    int insertRecordAndSelect(const AddressRecord& record);
     // Selects row in the list, which fills the editors, and scrolls it into view.
     void selectRow(int row);
     bool listeGeaendert() const { return m_listeGeaendert; }
@@ -148,6 +167,7 @@ private:
     TOKBottomDlg3* m_configDialog = nullptr;
     BirthdayCommands* m_birthdays = nullptr;
     MailCommands* m_mail = nullptr;
+    OutputCommands* m_output = nullptr;
     ColumnSort::ClickState m_columnClicks;
     QTreeView* m_listView = nullptr;
     QGroupBox* m_listGroup = nullptr;

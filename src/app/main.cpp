@@ -6,9 +6,12 @@
 #include "platform/Clock.h"
 #include "platform/QtDesktopOpener.h"
 #include "platform/QtDialogRunner.h"
+#include "platform/QtPrinter.h"
+#include "platform/XlsxSpreadsheet.h"
 #include "platform/QtUserPrompts.h"
 
 #include <QCommandLineParser>
+#include <QStandardPaths>
 #include <QTextStream>
 
 namespace {
@@ -95,7 +98,10 @@ int main(int argc, char** argv)
     QtUserPrompts prompts;
     QtDesktopOpener opener;
     QtDialogRunner dialogs;
-    TForm1 window({prompts, clock, opener, dialogs}, {QCoreApplication::applicationDirPath(), parser.value(dataDir),
+    QtPrinter printer;
+    // Workbooks go to the cache: the user saves them where wanted from the spreadsheet program.
+    XlsxSpreadsheet spreadsheet(QStandardPaths::writableLocation(QStandardPaths::CacheLocation), opener);
+    TForm1 window({prompts, clock, opener, dialogs, printer, spreadsheet}, {QCoreApplication::applicationDirPath(), parser.value(dataDir),
                                                       parser.positionalArguments().value(0)});
     prompts.setParent(&window);
     window.restorePlacement();

@@ -24,6 +24,7 @@ public:
     void setCollator(const QCollator& collator) { m_collator = collator; }
     // Thirty column captions; missing ones are empty.
     void setCaptions(const QStringList& captions);
+    const QStringList& captions() const { return m_captions; }
 
     // Replaces every row, sorted by field 1; records with equal names keep their given order.
     void setRecords(QList<AddressRecord> records);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/TForm1.h"
+#include "platform/XlsxSpreadsheet.h"
 #include "support/FixedClock.h"
 #include "support/RecordingOpener.h"
+#include "support/RecordingPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDataDir.h"
@@ -20,6 +22,9 @@ struct MainWindowHarness : ::testing::Test
     FixedClock clock;
     RecordingOpener opener;
     ScriptedDialogs dialogs;
+    RecordingPrinter printer;
+    TempDataDir workbooks;
+    XlsxSpreadsheet spreadsheet{workbooks.path(), opener};
     std::unique_ptr<TForm1> window;
 
     MainWindowHarness() { dialogs.tolerate({"TOKBottomDlg", "TOKBottomDlg1"}); }
@@ -31,7 +36,8 @@ struct MainWindowHarness : ::testing::Test
     }
     TForm1& makeWith(TForm1::LaunchOptions options)
     {
-        window = std::make_unique<TForm1>(TForm1::Services{prompts, clock, opener, dialogs}, std::move(options));
+        window = std::make_unique<TForm1>(TForm1::Services{prompts, clock, opener, dialogs, printer, spreadsheet},
+                                          std::move(options));
         return *window;
     }
     TForm1::StartupResult start(const QString& dataDir = {}) { return make(dataDir).startUp(); }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "TForm1.h"
+
+#include <QObject>
+
+// The main window's outputs: text export of a record or the list, printing, the web page, the
+// spreadsheet, and the mail CSV file both ways.
+class OutputCommands final : public QObject
+{
+    Q_OBJECT
+
+public:
+    OutputCommands(TForm1& window, TForm1::Services services);
+
+    void ButtonDatensatzSpeichernClick();
+    void ButtonListeSpeichernClick();
+    void ButtonDatensatzAusdruckenClick();
+    void ButtonListeAusdruckenClick();
+    void ButtonWebdateiErstellenClick();
+    void ButtonExcelExportClick();
+    void ButtonExportCSVClick();
+    void ButtonImportCSVClick();
+
+    // The spreadsheet transfer both the main window and the search dialog use; throws SpreadsheetError.
+    void exportList(const QStringList& captions, const QList<QStringList>& rows, const QString& sheetName);
+
+private:
+    // Writes lines to path; on failure shows failureStatus and opens the lock again.
+    bool writeFile(const QString& path, const QStringList& lines, const QString& failureStatus);
+    void finish(const QString& status);
+    void openFile(const QString& path, const QString& failureMessage);
+    bool requireSelection();
+    QString file(int number) const;
+
+    TForm1& m_window;
+    TForm1::Services m_services;
+};

@@ -1,0 +1,112 @@
+#include "MailCsv.h"
+
+#include "platform/TextFile.h"
+#include "platform/Windows1252.h"
+#include "records/FieldCatalog.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace MailCsv {
+
+namespace {
+
+bool isUtf8(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return true;
+    const bool beyondAscii = std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+    if (!beyondAscii)
+        return false;
+    // Stateless, so a sequence cut off at the end counts as an error too.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    [[maybe_unused]] const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+} // namespace
+
+QStringList exportLines(const QList<AddressRecord>& records)
+{
+    QStringList out = {QStringLiteral("Vorname;Nachname;E-Mail-Adresse")};
+    for (const AddressRecord& r : records) {
+        const QString first = r.field(Field::Vorname);
+        const QString last = r.field(Field::NachnameFirma);
+        if (const QString mail = r.field(Field::PeMail); !mail.isEmpty())
+            out.append(first + u';' + last + u';' + mail);
+        if (const QString mail = r.field(Field::GeMail); !mail.isEmpty())
+            out.append(first + QStringLiteral(" (gesch);") + last + u';' + mail);
+    }
+    return out;
+}
+
+QStringList splitLine(const QString& line)
+{
+    if (line.isEmpty())
+        return {};
+    QStringList fields;
+    qsizetype at = 0;
+    for (;;) {
+        QString field;
+        if (at < line.size() && line[at] == u'"') {
+            qsizetype close = line.indexOf(u'"', at + 1);
+            if (close < 0)
+                close = line.size();
+            field = line.mid(at + 1, close - at - 1);
+            at = qMin(close + 1, line.size());
+        }
+        const qsizetype separator = line.indexOf(u';', at);
+        const qsizetype end = separator < 0 ? line.size() : separator;
+        field += line.mid(at, end - at);
+        fields.append(field);
+        if (separator < 0)
+            return fields;
+        at = separator + 1;
+    }
+}
+
+Import read(const QByteArray& bytes)
+{
+    Import result;
+    result.readAsUtf8 = isUtf8(bytes);
+    QString text;
+    if (result.readAsUtf8) {
+        text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    } else {
+        text = Windows1252::decode(bytes);
+    }
+    static const QStringList columns = {QStringLiteral("Vorname"), QStringLiteral("Nachname"),
+                                        QStringLiteral("E-Mail-Adresse")};
+    const QStringList lines = TextFile::splitLines(text);
+    bool headerSeen = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QStringList fields = splitLine(lines[i]);
+        if (fields.isEmpty())
+            continue;
+        if (!headerSeen) {
+            headerSeen = true;
+            continue;
+        }
+        while (fields.size() < 3)
+            fields.append(QString());
+        QStringList problems;
+        for (int f = 0; f < 3; ++f) {
+            if (const QString refused = Windows1252::unencodableCharacters(fields[f]); !refused.isEmpty())
+                problems.append(QStringLiteral("Feld %1: \"%2\"").arg(columns[f], refused));
+        }
+        if (!problems.isEmpty()) {
+            result.refused.append(QStringLiteral("Zeile %1, ").arg(i + 1) + problems.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" kann nicht gespeichert werden"));
+            continue;
+        }
+        AddressRecord record;
+        record.setField(Field::NachnameFirma, fields[1]);
+        record.setField(Field::Vorname, fields[0]);
+        record.setField(Field::PeMail, fields[2]);
+        result.records.append(record);
+    }
+    return result;
+}
+
+} // namespace MailCsv

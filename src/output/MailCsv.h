@@ -1,0 +1,32 @@
+#pragma once
+
+#include "records/AddressRecord.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+// The mail programs' CSV file: "Vorname;Nachname;E-Mail-Adresse".
+namespace MailCsv {
+
+// The header, then one line per e-mail address of each record: the private one, then the business one
+// with " (gesch)" after the first name. Values go in unquoted, as mail programs read them.
+QStringList exportLines(const QList<AddressRecord>& records);
+
+// One line split at ";" outside double quotes; a field that begins with a double quote runs to the
+// next one, the quotes removed. An empty line has no fields.
+QStringList splitLine(const QString& line);
+
+struct Import
+{
+    QList<AddressRecord> records; // one per data line, in file order
+    QStringList refused;          // lines left out, each saying which line and field and why
+    bool readAsUtf8 = false;
+};
+
+// Reads a whole file: UTF-8 when it starts with a byte-order mark or is valid UTF-8 with characters
+// beyond ASCII (what current mail programs write), Windows-1252 otherwise. Empty lines are dropped, the
+// first remaining line is the header. A line with a character that Windows-1252 cannot hold is not
+// imported but listed in refused, since the database could not store it.
+Import read(const QByteArray& bytes);
+
+} // namespace MailCsv

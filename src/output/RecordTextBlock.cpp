@@ -1,0 +1,68 @@
+#include "RecordTextBlock.h"
+
+#include "records/DateText.h"
+#include "records/FieldCatalog.h"
+
+namespace RecordTextBlock {
+
+namespace {
+
+QString joined(const QString& first, const QString& second)
+{
+    if (!first.isEmpty() && !second.isEmpty())
+        return first + u' ' + second;
+    return first.isEmpty() ? second : first;
+}
+
+} // namespace
+
+QString dayMonthYear(const QString& dateText)
+{
+    return dateText.mid(8, 2) + u'.' + dateText.mid(5, 2) + u'.' + dateText.mid(0, 4);
+}
+
+QStringList lines(const AddressRecord& r, const QStringList& labels, Dates dates, Content content)
+{
+    QStringList out;
+    const auto add = [&out](const QString& line) {
+        if (!line.isEmpty())
+            out.append(line);
+    };
+    add(joined(r.field(Field::Vorname), r.field(Field::NachnameFirma)));
+    add(r.field(Field::Strasse));
+    add(joined(r.field(Field::PLZ), r.field(Field::Wohnort)));
+    if (content == Content::AddressOnly)
+        return out;
+
+    const auto labelled = [&](int field, const QString& value) {
+        if (!value.isEmpty())
+            out.append(labels.value(field - 1) + QStringLiteral(": ") + value);
+    };
+    const auto date = [&](int field) {
+        const QString text = r.field(field);
+        if (!DateText::isEmpty(text))
+            labelled(field, dates == Dates::DayMonthYear ? dayMonthYear(text) : text);
+    };
+    for (int field = Field::PTelefon; field <= Field::GeMail; ++field)
+        labelled(field, r.field(field));
+    date(Field::Geburtstag);
+    labelled(Field::Sonstiges, r.field(Field::Sonstiges));
+    labelled(Field::Link, r.field(Field::Link));
+    date(Field::Jahrestag);
+    date(Field::Todestag);
+    for (int field = 22; field <= 30; ++field)
+        labelled(field, r.field(field));
+    return out;
+}
+
+QStringList listLines(const QList<AddressRecord>& records, const QStringList& labels, Dates dates, Content content)
+{
+    QStringList out;
+    for (const AddressRecord& r : records) {
+        out += lines(r, labels, dates, content);
+        out.append(QString());
+    }
+    return out;
+}
+
+} // namespace RecordTextBlock

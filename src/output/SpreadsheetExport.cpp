@@ -1,0 +1,31 @@
+#include "SpreadsheetExport.h"
+
+#include "platform/Spreadsheet.h"
+
+namespace SpreadsheetExport {
+
+void transfer(Spreadsheet& sheet, const QStringList& captions, const QList<QStringList>& rows, const QString& sheetName,
+              const std::function<void(const QString&)>& status)
+{
+    status(QStringLiteral("Excel wird gestartet...."));
+    sheet.start();
+    sheet.setVisible(true);
+    sheet.addWorkbook();
+    sheet.nameFirstSheet(sheetName);
+    sheet.selectSheet(sheetName);
+
+    status(QStringLiteral("Datentransfer -> Excel...."));
+    for (int column = 0; column < captions.size(); ++column)
+        sheet.setCell(1, column + 1, captions[column]);
+    for (int row = 0; row < rows.size(); ++row) {
+        for (int column = 0; column < rows[row].size(); ++column)
+            sheet.setCell(row + 2, column + 1, rows[row][column]);
+    }
+    // The header is formatted as far as column AZ, however many columns there are.
+    sheet.setFont(QStringLiteral("A1:AZ1"), true, 255, 11);
+    sheet.autoFitColumns(QStringLiteral("A:AZ"));
+    sheet.finish();
+    status(QStringLiteral("Datentransfer nach Excel beendet!"));
+}
+
+} // namespace SpreadsheetExport

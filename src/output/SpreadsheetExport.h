@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+class Spreadsheet;
+
+// Copies a list with its column captions into a new workbook of a spreadsheet application.
+namespace SpreadsheetExport {
+
+// rows: one per entry, its first cell the entry's caption; status receives the progress texts.
+// Throws SpreadsheetError when the application fails at any step.
+void transfer(Spreadsheet& sheet, const QStringList& captions, const QList<QStringList>& rows, const QString& sheetName,
+              const std::function<void(const QString&)>& status);
+
+} // namespace SpreadsheetExport

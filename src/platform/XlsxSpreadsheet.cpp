@@ -1,0 +1,184 @@
+#include "XlsxSpreadsheet.h"
+
+#include "DesktopOpener.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QRegularExpression>
+
+#include <xlsxwriter.h>
+
+#include <memory>
+
+namespace {
+
+struct Cell
+{
+    int row = 0;
+    int column = 0;
+};
+
+// "B7" -> row 7, column 2.
+std::optional<Cell> cellAddress(QStringView text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([A-Za-z]{1,3})([0-9]{1,7})$"));
+    const auto match = pattern.match(text.toString());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int column = XlsxSpreadsheet::columnNumber(match.capturedView(1));
+    const int row = match.capturedView(2).toInt();
+    if (column == 0 || row == 0)
+        return std::nullopt;
+    return Cell{row, column};
+}
+
+} // namespace
+
+XlsxSpreadsheet::XlsxSpreadsheet(QString folder, DesktopOpener& opener) : m_folder(std::move(folder)), m_opener(opener)
+{
+}
+
+int XlsxSpreadsheet::columnNumber(QStringView letters)
+{
+    if (letters.isEmpty() || letters.size() > 3)
+        return 0;
+    int number = 0;
+    for (const QChar c : letters) {
+        const QChar upper = c.toUpper();
+        if (upper < u'A' || upper > u'Z')
+            return 0;
+        number = number * 26 + (upper.unicode() - u'A' + 1);
+    }
+    return number;
+}
+
+double XlsxSpreadsheet::fittedWidth(const QString& text, bool bold)
+{
+    // Character widths of the default font, roughly: wide letters count more, bold a little more.
+    double width = 0;
+    for (const QChar c : text)
+        width += QStringLiteral("MWmw@%").contains(c) ? 1.4 : c.isUpper() ? 1.15 : 1.0;
+    return qMin(255.0, width * (bold ? 1.1 : 1.0) + 1.5);
+}
+
+void XlsxSpreadsheet::start()
+{
+    if (!QDir().mkpath(m_folder))
+        throw SpreadsheetError("Der Ordner " + m_folder.toStdString() + " kann nicht angelegt werden.");
+    m_started = true;
+}
+
+void XlsxSpreadsheet::addWorkbook()
+{
+    if (!m_started)
+        throw SpreadsheetError("Die Tabellenkalkulation ist nicht gestartet.");
+    // A name of its own for every export, so a workbook still open in the spreadsheet program stays as it is.
+    m_path = QDir(m_folder).filePath(
+        QStringLiteral("Adressbuch-%1.xlsx").arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz")));
+    m_cells.clear();
+    m_fonts.clear();
+    m_sheetName.clear();
+}
+
+void XlsxSpreadsheet::nameFirstSheet(const QString& name)
+{
+    if (m_path.isEmpty())
+        throw SpreadsheetError("Es gibt keine Arbeitsmappe.");
+    if (name.isEmpty() || name.size() > 31 || name.contains(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]"))))
+        throw SpreadsheetError("Ungültiger Tabellenname: " + name.toStdString());
+    m_sheetName = name;
+}
+
+void XlsxSpreadsheet::selectSheet(const QString& name)
+{
+    if (name != m_sheetName)
+        throw SpreadsheetError("Es gibt keine Tabelle " + name.toStdString());
+}
+
+void XlsxSpreadsheet::setCell(int row, int column, const QString& text)
+{
+    if (m_sheetName.isEmpty() || row < 1 || column < 1 || row > 1048576 || column > 16384)
+        throw SpreadsheetError("Ungültige Zelle");
+    m_cells.insert({row, column}, text);
+}
+
+void XlsxSpreadsheet::setFont(const QString& range, bool bold, int colour, int size)
+{
+    const QStringList corners = range.split(u':');
+    const auto first = cellAddress(corners.value(0));
+    const auto last = cellAddress(corners.value(corners.size() - 1));
+    if (!first || !last || corners.size() > 2)
+        throw SpreadsheetError("Ungültiger Bereich: " + range.toStdString());
+    m_fonts.append({first->row, first->column, last->row, last->column, bold, colour, size});
+}
+
+void XlsxSpreadsheet::autoFitColumns(const QString& columns)
+{
+    const QStringList ends = columns.split(u':');
+    m_fitFirst = columnNumber(ends.value(0));
+    m_fitLast = columnNumber(ends.value(ends.size() - 1));
+    if (m_fitFirst == 0 || m_fitLast < m_fitFirst || ends.size() > 2)
+        throw SpreadsheetError("Ungültige Spalten: " + columns.toStdString());
+}
+
+const XlsxSpreadsheet::Font* XlsxSpreadsheet::fontAt(int row, int column) const
+{
+    for (qsizetype i = m_fonts.size() - 1; i >= 0; --i) {
+        const Font& f = m_fonts[i];
+        if (row >= f.firstRow && row <= f.lastRow && column >= f.firstColumn && column <= f.lastColumn)
+            return &f;
+    }
+    return nullptr;
+}
+
+void XlsxSpreadsheet::finish()
+{
+    if (m_sheetName.isEmpty())
+        throw SpreadsheetError("Es gibt keine Tabelle.");
+    lxw_workbook* workbook = workbook_new(m_path.toLocal8Bit().constData());
+    if (!workbook)
+        throw SpreadsheetError("Die Arbeitsmappe " + m_path.toStdString() + " kann nicht angelegt werden.");
+    const QByteArray sheetName = m_sheetName.toUtf8();
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName.constData());
+
+    // One format per font setting; cells of a formatted range carry it, empty ones too.
+    QHash<const Font*, lxw_format*> formats;
+    for (const Font& font : m_fonts) {
+        lxw_format* format = workbook_add_format(workbook);
+        if (font.bold)
+            format_set_bold(format);
+        // The colour comes as 0xBBGGRR; the file wants 0xRRGGBB.
+        format_set_font_color(
+            format, lxw_color_t(((font.colour & 0xFF) << 16) | (font.colour & 0xFF00) | ((font.colour >> 16) & 0xFF)));
+        format_set_font_size(format, font.size);
+        formats.insert(&font, format);
+    }
+    for (const Font& font : m_fonts) {
+        for (int row = font.firstRow; row <= font.lastRow; ++row) {
+            for (int column = font.firstColumn; column <= font.lastColumn; ++column) {
+                if (!m_cells.contains({row, column}) && fontAt(row, column) == &font)
+                    worksheet_write_blank(sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), formats.value(&font));
+            }
+        }
+    }
+
+    QMap<int, double> widths;
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
+        const auto [row, column] = it.key();
+        const Font* font = fontAt(row, column);
+        const QByteArray text = it.value().toUtf8();
+        worksheet_write_string(sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), text.constData(),
+                               font ? formats.value(font) : nullptr);
+        if (column >= m_fitFirst && column <= m_fitLast)
+            widths[column] = qMax(widths.value(column), fittedWidth(it.value(), font && font->bold));
+    }
+    for (auto it = widths.cbegin(); it != widths.cend(); ++it)
+        worksheet_set_column(sheet, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1), it.value(), nullptr);
+
+    const lxw_error error = workbook_close(workbook);
+    if (error != LXW_NO_ERROR)
+        throw SpreadsheetError("Die Arbeitsmappe " + m_path.toStdString() +
+                               " kann nicht geschrieben werden: " + lxw_strerror(error));
+    if (m_visible && !m_opener.openPath(m_path))
+        throw SpreadsheetError("Kein Programm öffnet " + m_path.toStdString());
+}

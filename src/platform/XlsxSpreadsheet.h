@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Spreadsheet.h"
+
+#include <QHash>
+#include <QMap>
+#include <QString>
+
+class DesktopOpener;
+
+// The spreadsheet "application" on Linux: the calls build a real .xlsx workbook (libxlsxwriter), which
+// finish() writes into the given folder and opens with the desktop's spreadsheet program.
+class XlsxSpreadsheet final : public Spreadsheet
+{
+public:
+    XlsxSpreadsheet(QString folder, DesktopOpener& opener);
+
+    void start() override;
+    void setVisible(bool visible) override { m_visible = visible; }
+    void addWorkbook() override;
+    void nameFirstSheet(const QString& name) override;
+    void selectSheet(const QString& name) override;
+    void setCell(int row, int column, const QString& text) override;
+    void setFont(const QString& range, bool bold, int colour, int size) override;
+    void autoFitColumns(const QString& columns) override;
+    void finish() override;
+
+    // The workbook written by finish().
+    QString path() const { return m_path; }
+
+    // "A" is 1, "Z" 26, "AA" 27, "AZ" 52; 0 for anything else.
+    static int columnNumber(QStringView letters);
+    // The width in characters that shows text whole.
+    static double fittedWidth(const QString& text, bool bold);
+
+private:
+    struct Font
+    {
+        int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
+        bool bold = false;
+        int colour = 0;
+        int size = 11;
+    };
+    const Font* fontAt(int row, int column) const;
+
+    QString m_folder;
+    DesktopOpener& m_opener;
+    QString m_path;
+    QString m_sheetName;
+    bool m_started = false;
+    bool m_visible = false;
+    QMap<std::pair<int, int>, QString> m_cells; // (row, column) -> text
+    QList<Font> m_fonts;
+    int m_fitFirst = 0;
+    int m_fitLast = 0;
+};

@@ -1,0 +1,73 @@
+#include "output/MailCsv.h"
+#include "records/FieldCatalog.h"
+#include "support/QtPrinters.h"
+#include "support/TempDataDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList names(const MailCsv::Import& import)
+{
+    QStringList result;
+    for (const AddressRecord& r : import.records)
+        result.append(r.field(Field::Vorname) + u'|' + r.field(Field::NachnameFirma) + u'|' + r.field(Field::PeMail));
+    return result;
+}
+
+} // namespace
+
+TEST(MailCsv, ExportsOneLinePerAddressPrivateFirst)
+{
+    AddressRecord both;
+    both.setField(Field::NachnameFirma, "Berg");
+    both.setField(Field::Vorname, "Anna");
+    both.setField(Field::PeMail, "anna@x.de");
+    both.setField(Field::GeMail, "berg@firma.de");
+    AddressRecord none;
+    none.setField(Field::NachnameFirma, "Ohne");
+    EXPECT_EQ(MailCsv::exportLines({both, none}), QStringList({"Vorname;Nachname;E-Mail-Adresse", "Anna;Berg;anna@x.de",
+                                                               "Anna (gesch);Berg;berg@firma.de"}));
+}
+
+TEST(MailCsv, SplitsOutsideQuotesOnly)
+{
+    const QList<std::pair<QString, QStringList>> cases = {
+        {"", {}},
+        {"a;b;c", {"a", "b", "c"}},
+        {"a;", {"a", ""}},
+        {";", {"", ""}},
+        {"\"Berg; Anna\";x;y", {"Berg; Anna", "x", "y"}},
+        {"\"offen;bis zum Ende", {"offen;bis zum Ende"}},
+        {"\"a\"b;c", {"ab", "c"}},
+        {"x;\"\";z", {"x", "", "z"}},
+    };
+    for (const auto& [line, fields] : cases)
+        EXPECT_EQ(MailCsv::splitLine(line), fields) << line.toStdString();
+}
+
+TEST(MailCsv, ReadsWhatMailProgramsWriteAndRefusesWhatCannotBeStored)
+{
+    // Windows-1252 with an empty line, a short line and more fields than three.
+    MailCsv::Import import = MailCsv::read(cp1252("Vorname;Nachname;E-Mail\r\n\r\nJörg;Müller;j@m.de\r\nNur;Name\r\n"
+                                                  "A;B;c@d.de;extra\r\n"));
+    EXPECT_FALSE(import.readAsUtf8);
+    EXPECT_EQ(names(import), QStringList({"Jörg|Müller|j@m.de", "Nur|Name|", "A|B|c@d.de"}));
+
+    // UTF-8 with and without a byte-order mark, as current mail programs write it.
+    const QByteArray utf8 =
+        QStringLiteral("First;Last;Mail\nJörg;Müller;j@m.de\nŁukasz;Wiśniewski;l@w.pl\n€;x;y\n").toUtf8();
+    for (const QByteArray& bytes : {utf8, QByteArray("\xEF\xBB\xBF") + utf8}) {
+        import = MailCsv::read(bytes);
+        EXPECT_TRUE(import.readAsUtf8);
+        EXPECT_EQ(names(import), QStringList({"Jörg|Müller|j@m.de", "€|x|y"}));
+        EXPECT_EQ(import.refused,
+                  QStringList({"Zeile 3, Feld Vorname: \"Ł\", Feld Nachname: \"ś\" kann nicht gespeichert werden"}));
+    }
+
+    // Only the header: nothing; a Windows-1252 byte that is no UTF-8 keeps the file Windows-1252.
+    EXPECT_TRUE(MailCsv::read("Vorname;Nachname;E-Mail\r\n").records.isEmpty());
+    import = MailCsv::read("h\r\nJ\xF6rg;M\xFCller;x\r\n");
+    EXPECT_FALSE(import.readAsUtf8);
+    EXPECT_EQ(names(import), QStringList({"Jörg|Müller|x"}));
+}
