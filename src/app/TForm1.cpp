@@ -170,8 +170,13 @@ void TForm1::buildUi()
     QToolButton* mailButton = m_editor->addNameButton("JvImgBtnEMailVerfassen", QStringLiteral("E-Mail schreiben"),
                                                       QStringLiteral("mail-message-new"), QStringLiteral("@"));
     connect(mailButton, &QToolButton::clicked, this, &TForm1::JvImgBtnEMailVerfassenClick);
-    m_lockedButtons = {mailButton,   m_saveButton, newButton,   copyButton,
-                       deleteButton, listButton,   checkButton, m_quitButton};
+    // In the order the lock closes them.
+    m_lockedButtons = {recordTextButton, recordPrintButton, mailButton,  m_saveButton, newButton,
+                       copyButton,       deleteButton,      textButton,  sheetButton,  webButton,
+                       csvButton,        listButton,        checkButton, m_quitButton, listPrintButton};
+    m_switchable[QStringLiteral("DatensatzlisteExportTXT")].append(textButton);
+    m_switchable[QStringLiteral("DatensatzlisteExportXLS")].append(sheetButton);
+    m_switchable[QStringLiteral("DatensatzlisteExportHTM")].append(webButton);
     m_switchable[QStringLiteral("DatensatzEMail")].append(mailButton);
     m_switchable[QStringLiteral("DatensatzlisteAbspeichern")].append(m_saveButton);
     m_switchable[QStringLiteral("DatensatzlisteNeu")].append(newButton);

@@ -1,0 +1,197 @@
+#include "app/OutputCommands.h"
+#include "app/RecordEditorPanel.h"
+#include "config/ConfigFile.h"
+#include "records/FieldCatalog.h"
+#include "records/RecordListModel.h"
+#include "support/DatabaseLine.h"
+#include "support/MainWindowHarness.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct OutputFixture : MainWindowHarness
+{
+    OutputFixture()
+    {
+        config("Geburtstags-Check", "AutostartCheck", "0");
+        data.write("daten.kx",
+                   databaseLine("Berg", "Anna",
+                                {{Field::Wohnort, "Ulm"}, {Field::PeMail, "anna@x.de"}, {Field::Geburtstag, "1980-02-03"}}) +
+                       databaseLine("Dorn", "Carl", {{Field::GeMail, "carl@firma.de"}}));
+    }
+    void config(const QString& section, const QString& key, const QString& value)
+    {
+        if (!data.exists("config.ini"))
+            ASSERT_TRUE(ConfigFile::createDefault(data.file("config.ini")));
+        ASSERT_TRUE(ConfigFile::writeValue(data.file("config.ini"), section, key, value));
+    }
+    TForm1& started()
+    {
+        EXPECT_EQ(start(), TForm1::StartupResult::Running);
+        return *window;
+    }
+};
+
+} // namespace
+
+TEST_F(OutputFixture, TextExportsWriteTheBlocksAndOpenTheFile)
+{
+    TForm1& w = started();
+    // The record export takes the editors as shown, a name being typed included.
+    static_cast<QLineEdit*>(w.editorPanel().editor(Field::Strasse))->setText("Neue Str. 5");
+    w.findChild<QAction*>("DatensatzExportTextdatei1")->trigger();
+    EXPECT_EQ(data.read("export-datensatz.txt"),
+              cp1252("Anna Berg\r\nNeue Str. 5\r\nUlm\r\nE-Mail (privat): anna@x.de\r\nGeburtstag: 03.02.1980\r\n"));
+    EXPECT_EQ(w.statusText(), "Datensatz erfolgreich nach " + data.file("export-datensatz.txt") + " gespeichert!");
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened.last().toLocalFile(), data.file("export-datensatz.txt"));
+
+    prompts.expectQuestion("Sollen alle Informationen exportiert werden (wenn \"Nein\" dann werden nur die "
+                           "Adressdaten exportiert)?",
+                           false);
+    w.findChild<QPushButton*>("ButtonListeSpeichern")->click();
+    // The list export takes the list: the street typed above was never stored.
+    EXPECT_EQ(data.read("export-datensaetze.txt"), cp1252("Anna Berg\r\nUlm\r\n\r\nCarl Dorn\r\n\r\n"));
+    EXPECT_TRUE(w.buttonsAuf());
+
+    prompts.expectQuestion("Sollen alle Informationen", true);
+    opener.succeed = false;
+    prompts.expectMessage("Fehler beim Anzeigen der Textdatei!");
+    w.ButtonListeSpeichernClick();
+    EXPECT_TRUE(data.read("export-datensaetze.txt").contains("E-Mail (gesch.): carl@firma.de\r\n\r\n"));
+
+    // An export that cannot be written says so and leaves no half file.
+    ASSERT_TRUE(QDir().mkpath(data.file("export-datensatz.txt.d")));
+    config("Dateien", "Datei5", "export-datensatz.txt.d");
+    window.reset();
+    TForm1& again = started();
+    again.ButtonDatensatzSpeichernClick();
+    EXPECT_EQ(again.statusText(), QStringLiteral("Abbruch beim Export des Datensatzes!"));
+    EXPECT_TRUE(again.buttonsAuf());
+}
+
+TEST_F(OutputFixture, PrintoutsAreOneTitledJobWithTheirOwnDateForm)
+{
+    TForm1& w = started();
+    w.findChild<QAction*>("DatensatzDrucken1")->trigger();
+    w.findChild<QAction*>("DatensatzlisteDrucken1")->trigger();
+    ASSERT_EQ(printer.jobs.size(), 2);
+    EXPECT_EQ(printer.jobs[0].title, QStringLiteral("Adressbuch-Datensatz"));
+    EXPECT_TRUE(printer.jobs[0].lines.contains("Geburtstag: 03.02.1980"));
+    EXPECT_TRUE(printer.jobs[1].lines.contains("Geburtstag: 1980-02-03"));
+    EXPECT_EQ(printer.jobs[1].lines.last(), QString()); // an empty line after each record
+    EXPECT_EQ(w.statusText(), QStringLiteral("Datensätze erfolgreich ausgedruckt!"));
+
+    printer.succeed = false;
+    w.ButtonDatensatzAusdruckenClick();
+    EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Drucken des Datensatzes!"));
+    w.ButtonListeAusdruckenClick();
+    EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Drucken der Datensätze!"));
+    EXPECT_TRUE(w.buttonsAuf());
+
+    w.listView().clearSelection();
+    prompts.expectMessage("Bitte wählen Sie zuerst einen Datensatz aus der Liste unten aus!");
+    w.ButtonDatensatzAusdruckenClick();
+}
+
+TEST_F(OutputFixture, WebPageAndWorkbookAreWrittenAndOpened)
+{
+    TForm1& w = started();
+    w.findChild<QPushButton*>("ButtonWebdateiErstellen")->click();
+    const QByteArray page = data.read("export-datensaetze.htm");
+    EXPECT_TRUE(page.startsWith("<html>\r\n<head>\r\n"));
+    EXPECT_TRUE(page.contains("size=\"2\">Carl</font></td>\r\n"));
+    EXPECT_EQ(w.statusText(), QStringLiteral("Datensätze erfolgreich in Webdatei exportiert!"));
+
+    w.findChild<QPushButton*>("ButtonExcelExport")->click();
+    EXPECT_EQ(w.statusText(), QStringLiteral("Datensätze erfolgreich nach Excel exportiert!"));
+    ASSERT_EQ(opener.opened.size(), 2);
+    EXPECT_TRUE(opener.opened.last().toLocalFile().endsWith(".xlsx"));
+    EXPECT_TRUE(QFileInfo(opener.opened.last().toLocalFile()).size() > 0);
+
+    opener.succeed = false;
+    prompts.expectMessage("Fehler beim Anzeigen der Webdatei!");
+    w.ButtonWebdateiErstellenClick();
+    w.ButtonExcelExportClick();
+    EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Export der Datensätze!"));
+    EXPECT_TRUE(w.buttonsAuf());
+}
+
+TEST_F(OutputFixture, MailCsvGoesOutAndComesBackAsNewRecords)
+{
+    TForm1& w = started();
+    w.findChild<QAction*>("ExportCSVMail1")->trigger();
+    EXPECT_EQ(data.read("mail-datensaetze.csv"),
+              QByteArray("Vorname;Nachname;E-Mail-Adresse\r\nAnna;Berg;anna@x.de\r\nCarl (gesch);Dorn;carl@firma.de\r\n"));
+    EXPECT_FALSE(w.listeGeaendert());
+
+    // A UTF-8 file from a current mail program, umlauts included; one line the database cannot hold.
+    data.write("kontakte.csv", QStringLiteral("\xEF\xBB\xBFVorname;Nachname;E-Mail\nJörg;Öhler;j@o.de\nŁukasz;W;l@w.pl\n"
+                                              "Zoe;Zander;z@z.de\n")
+                                   .toUtf8());
+    prompts.expectQuestion("Mit dieser Importfunktion können Datensätze", true);
+    prompts.expectFileChoice(data.file("kontakte.csv"));
+    prompts.expectMessage("Zeile 3, Feld Vorname: \"Ł\" kann nicht gespeichert werden");
+    prompts.expectMessage("Der Import ist abgeschlossen.");
+    w.findChild<QAction*>("ImportCSVMail1")->trigger();
+    EXPECT_EQ(prompts.lastFilter.defaultSuffix, QStringLiteral("csv"));
+    EXPECT_EQ(w.recordList().rowCount(), 4);
+    EXPECT_TRUE(w.listeGeaendert());
+    EXPECT_EQ(w.statusText(), QStringLiteral("Import wurde durchgeführt."));
+    const int row = w.selectedRow();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(w.recordList().record(row).field(Field::NachnameFirma), QStringLiteral("Zander")); // the last one
+    int oehler = -1;
+    for (int r = 0; r < w.recordList().rowCount(); ++r)
+        if (w.recordList().record(r).field(Field::Vorname) == QStringLiteral("Jörg"))
+            oehler = r;
+    ASSERT_GE(oehler, 0);
+    EXPECT_EQ(w.recordList().record(oehler).field(Field::PeMail), QStringLiteral("j@o.de"));
+    EXPECT_EQ(w.findChild<QLabel*>("LabelAnzahlDS")->text(), QStringLiteral("Anzahl: 4"));
+
+    prompts.expectQuestion("Mit dieser Importfunktion", true);
+    prompts.expectFileChoice(data.file("fehlt.csv"));
+    prompts.expectMessage("Import-Datei existiert nicht.");
+    prompts.expectMessage("Der Import ist abgeschlossen.");
+    w.ButtonImportCSVClick();
+
+    prompts.expectQuestion("Mit dieser Importfunktion", false);
+    w.ButtonImportCSVClick();
+    EXPECT_EQ(w.recordList().rowCount(), 4);
+    EXPECT_TRUE(w.buttonsAuf());
+}
+
+TEST_F(OutputFixture, FeatureSwitchesHideTheOutputCommands)
+{
+    const QList<std::pair<QString, QStringList>> switches = {
+        {"DatensatzExportTXT", {"DatensatzExportTextdatei1"}},
+        {"DatensatzDrucken", {"DatensatzDrucken1"}},
+        {"DatensatzlisteDrucken", {"DatensatzlisteDrucken1"}},
+        {"DatensatzlisteExportTXT", {"DatensatzlisteExportTextdatei1", "ButtonListeSpeichern"}},
+        {"DatensatzlisteExportXLS", {"ExportierennachExcel1", "ButtonExcelExport"}},
+        {"DatensatzlisteExportHTM", {"Webdateierstellen1", "ButtonWebdateiErstellen"}},
+        {"DatensatzlisteExportCSV", {"ExportCSVMail1"}},
+        {"DatensatzlisteImportCSV", {"ImportCSVMail1"}},
+    };
+    for (const auto& [key, _] : switches)
+        config("Funktionsaktivierung", key, "0");
+    TForm1& w = started();
+    for (const auto& [key, names] : switches) {
+        for (const QString& name : names) {
+            if (auto* action = w.findChild<QAction*>(name))
+                EXPECT_FALSE(action->isVisible()) << name.toStdString();
+            else if (auto* button = w.findChild<QPushButton*>(name))
+                EXPECT_TRUE(button->isHidden()) << name.toStdString();
+            else
+                ADD_FAILURE() << "no control " << name.toStdString();
+        }
+    }
+}
