@@ -20,7 +20,7 @@ const QCommandLineOption kDataDir(QStringLiteral("data-dir"),
 } // namespace
 
 std::optional<int> TerminalData::parse(QCommandLineParser& parser, const QString& command, const QStringList& arguments,
-                                       QTextStream& out, QTextStream& err)
+                                       QTextStream& out, QTextStream& err, qsizetype positionals)
 {
     parser.addOptions({kDate, kDataDir});
     const QCommandLineOption help = parser.addHelpOption();
@@ -39,8 +39,12 @@ std::optional<int> TerminalData::parse(QCommandLineParser& parser, const QString
         out.flush();
         return 0;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        err << "Unbekanntes Argument: " << parser.positionalArguments().constFirst() << Qt::endl;
+    if (parser.positionalArguments().size() > positionals) {
+        err << "Unbekanntes Argument: " << parser.positionalArguments().value(positionals) << Qt::endl;
+        return 2;
+    }
+    if (parser.positionalArguments().size() < positionals) {
+        err << "Es fehlt ein Argument; --help zeigt den Aufruf." << Qt::endl;
         return 2;
     }
     return std::nullopt;

@@ -20,7 +20,7 @@ public:
     // Parses arguments (the command's name removed) after adding --date, --data-dir and --help to
     // parser. Returns the exit status when the command must end here (help shown: 0, error: 2).
     static std::optional<int> parse(QCommandLineParser& parser, const QString& command, const QStringList& arguments,
-                                    QTextStream& out, QTextStream& err);
+                                    QTextStream& out, QTextStream& err, qsizetype positionals = 0);
 
     // Reads config.ini (the defaults when there is none) and the database, with the records in the
     // order the window shows them. nullopt after a message on err.

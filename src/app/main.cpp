@@ -2,13 +2,14 @@
 #include "CheckCommand.h"
 #include "GermanTranslation.h"
 #include "KonturaApplication.h"
+#include "OutputCommandLine.h"
 #include "TForm1.h"
 #include "platform/Clock.h"
 #include "platform/QtDesktopOpener.h"
 #include "platform/QtDialogRunner.h"
 #include "platform/QtPrinter.h"
-#include "platform/XlsxSpreadsheet.h"
 #include "platform/QtUserPrompts.h"
+#include "platform/XlsxSpreadsheet.h"
 
 #include <QCommandLineParser>
 #include <QStandardPaths>
@@ -24,6 +25,10 @@ TerminalCommand terminalCommand(int argc, char** argv)
         return &CheckCommand::run;
     if (argc > 1 && qstrcmp(argv[1], "birthday-list") == 0)
         return &BirthdayListCommand::run;
+    if (argc > 1 && qstrcmp(argv[1], "export") == 0)
+        return &OutputCommandLine::runExport;
+    if (argc > 1 && qstrcmp(argv[1], "import-csv") == 0)
+        return &OutputCommandLine::runImportCsv;
     return nullptr;
 }
 
@@ -53,6 +58,11 @@ void describe(QCoreApplication& app, QCommandLineParser& parser, const QCommandL
                        "      Schreibt die Geburtstagsliste (Datei8 der config.ini oder DATEI),\n"
                        "      ohne sie zu öffnen, und gibt ihren Pfad aus.\n"
                        "      Rückgabewert 0: geschrieben, 2: Fehler.\n"
+                       "  kontura export text|addresses|html|csv [--out DATEI] [--data-dir ORDNER]\n"
+                       "      Schreibt die Liste als Textdatei (alle Informationen oder nur\n"
+                       "      Adressdaten), Webseite oder Mail-CSV, ohne sie zu öffnen.\n"
+                       "  kontura import-csv DATEI [--data-dir ORDNER]\n"
+                       "      Fügt die Datensätze einer Mailprogramm-CSV-Datei hinzu und speichert.\n"
                        "  --date steht für den heutigen Tag; --help nach dem Befehl zeigt seine Optionen."));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -100,9 +110,11 @@ int main(int argc, char** argv)
     QtDialogRunner dialogs;
     QtPrinter printer;
     // Workbooks go to the cache: the user saves them where wanted from the spreadsheet program.
-    XlsxSpreadsheet spreadsheet(QStandardPaths::writableLocation(QStandardPaths::CacheLocation), opener);
-    TForm1 window({prompts, clock, opener, dialogs, printer, spreadsheet}, {QCoreApplication::applicationDirPath(), parser.value(dataDir),
-                                                      parser.positionalArguments().value(0)});
+    XlsxSpreadsheet spreadsheet(
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Kontura"), opener);
+    TForm1 window(
+        {prompts, clock, opener, dialogs, printer, spreadsheet},
+        {QCoreApplication::applicationDirPath(), parser.value(dataDir), parser.positionalArguments().value(0)});
     prompts.setParent(&window);
     window.restorePlacement();
     window.show();

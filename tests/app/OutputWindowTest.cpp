@@ -22,10 +22,11 @@ struct OutputFixture : MainWindowHarness
     OutputFixture()
     {
         config("Geburtstags-Check", "AutostartCheck", "0");
-        data.write("daten.kx",
-                   databaseLine("Berg", "Anna",
-                                {{Field::Wohnort, "Ulm"}, {Field::PeMail, "anna@x.de"}, {Field::Geburtstag, "1980-02-03"}}) +
-                       databaseLine("Dorn", "Carl", {{Field::GeMail, "carl@firma.de"}}));
+        data.write(
+            "daten.kx",
+            databaseLine("Berg", "Anna",
+                         {{Field::Wohnort, "Ulm"}, {Field::PeMail, "anna@x.de"}, {Field::Geburtstag, "1980-02-03"}}) +
+                databaseLine("Dorn", "Carl", {{Field::GeMail, "carl@firma.de"}}));
     }
     void config(const QString& section, const QString& key, const QString& value)
     {
@@ -129,14 +130,16 @@ TEST_F(OutputFixture, MailCsvGoesOutAndComesBackAsNewRecords)
 {
     TForm1& w = started();
     w.findChild<QAction*>("ExportCSVMail1")->trigger();
-    EXPECT_EQ(data.read("mail-datensaetze.csv"),
-              QByteArray("Vorname;Nachname;E-Mail-Adresse\r\nAnna;Berg;anna@x.de\r\nCarl (gesch);Dorn;carl@firma.de\r\n"));
+    EXPECT_EQ(
+        data.read("mail-datensaetze.csv"),
+        QByteArray("Vorname;Nachname;E-Mail-Adresse\r\nAnna;Berg;anna@x.de\r\nCarl (gesch);Dorn;carl@firma.de\r\n"));
     EXPECT_FALSE(w.listeGeaendert());
 
     // A UTF-8 file from a current mail program, umlauts included; one line the database cannot hold.
-    data.write("kontakte.csv", QStringLiteral("\xEF\xBB\xBFVorname;Nachname;E-Mail\nJörg;Öhler;j@o.de\nŁukasz;W;l@w.pl\n"
-                                              "Zoe;Zander;z@z.de\n")
-                                   .toUtf8());
+    data.write("kontakte.csv",
+               QStringLiteral("\xEF\xBB\xBFVorname;Nachname;E-Mail\nJörg;Öhler;j@o.de\nŁukasz;W;l@w.pl\n"
+                              "Zoe;Zander;z@z.de\n")
+                   .toUtf8());
     prompts.expectQuestion("Mit dieser Importfunktion können Datensätze", true);
     prompts.expectFileChoice(data.file("kontakte.csv"));
     prompts.expectMessage("Zeile 3, Feld Vorname: \"Ł\" kann nicht gespeichert werden");

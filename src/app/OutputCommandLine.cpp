@@ -1,0 +1,140 @@
+#include "OutputCommandLine.h"
+
+#include "TerminalData.h"
+#include "output/HtmlExport.h"
+#include "output/MailCsv.h"
+#include "output/RecordTextBlock.h"
+#include "platform/TextFile.h"
+#include "platform/UserPrompts.h"
+#include "records/DatabaseStore.h"
+#include "records/RecordListModel.h"
+
+namespace OutputCommandLine {
+
+namespace {
+
+// Saving asks nothing; should anything still ask, the answer is No and the text goes to stderr.
+class NoQuestions final : public UserPrompts
+{
+public:
+    explicit NoQuestions(QTextStream& err) : m_err(err) {}
+    bool ask(const QString& text, Default) override
+    {
+        m_err << text << Qt::endl;
+        return false;
+    }
+    void inform(const QString& text) override { m_err << text << Qt::endl; }
+    void showError(const QString& text) override { m_err << text << Qt::endl; }
+    QString chooseOpenFile(const QString&, const QString&, const FileFilter&) override { return {}; }
+    QString chooseSaveFile(const QString&, const QString&, const FileFilter&) override { return {}; }
+
+private:
+    QTextStream& m_err;
+};
+
+} // namespace
+
+int runExport(const QStringList& arguments, const QString& programDirectory, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Export ohne Fenster: text (alle Informationen) oder addresses (nur Adressdaten) nach Datei6,\n"
+                       "html nach Datei7, csv (Mail) nach Datei9 der config.ini, oder nach --out.\n"
+                       "Rückgabewert 0: geschrieben, 2: Fehler."));
+    const QCommandLineOption outFile(QStringLiteral("out"), QStringLiteral("Ausgabedatei statt der konfigurierten."),
+                                     QStringLiteral("datei"));
+    parser.addOption(outFile);
+    parser.addPositionalArgument(QStringLiteral("art"), QStringLiteral("text, addresses, html oder csv"));
+    if (const auto status = TerminalData::parse(parser, QStringLiteral("export"), arguments, out, err, 1))
+        return *status;
+    const QString kind = parser.positionalArguments().constFirst();
+    static const QStringList kinds = {"text", "addresses", "html", "csv"};
+    if (!kinds.contains(kind)) {
+        err << "Unbekannte Art: " << kind << " (text, addresses, html oder csv)" << Qt::endl;
+        return 2;
+    }
+    const auto data = TerminalData::load(parser, programDirectory, err);
+    if (!data)
+        return 2;
+
+    QStringList lines;
+    int fileNumber = 6;
+    if (kind == u"html") {
+        lines = HtmlExport::page(data->records);
+        fileNumber = 7;
+    } else if (kind == u"csv") {
+        lines = MailCsv::exportLines(data->records);
+        fileNumber = 9;
+    } else {
+        lines = RecordTextBlock::listLines(
+            data->records, data->settings.columnCaptions(), RecordTextBlock::Dates::DayMonthYear,
+            kind == u"text" ? RecordTextBlock::Content::Everything : RecordTextBlock::Content::AddressOnly);
+    }
+    const QString path =
+        parser.isSet(outFile) ? parser.value(outFile) : data->paths.resolve(data->settings.files.value(fileNumber - 1));
+    QString error;
+    if (!TextFile::writeLines(path, lines, &error)) {
+        err << "Die Datei " << path << " kann nicht geschrieben werden: " << error << Qt::endl;
+        return 2;
+    }
+    out << path << '\n';
+    out.flush();
+    return 0;
+}
+
+int runImportCsv(const QStringList& arguments, const QString& programDirectory, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Import einer Mailprogramm-CSV-Datei (Vorname;Nachname;E-Mail-Adresse, erste Zeile Überschrift)\n"
+        "in die Datenbank, mit den üblichen Sicherungskopien.\n"
+        "Rückgabewert 0: gespeichert, 1: gespeichert, aber Zeilen ausgelassen, 2: Fehler."));
+    parser.addPositionalArgument(QStringLiteral("datei"), QStringLiteral("Die CSV-Datei."));
+    if (const auto status = TerminalData::parse(parser, QStringLiteral("import-csv"), arguments, out, err, 1))
+        return *status;
+    const QString file = parser.positionalArguments().constFirst();
+    QString error;
+    const auto bytes = TextFile::readBytes(file, &error);
+    if (!bytes) {
+        err << "Die Import-Datei " << file << " kann nicht gelesen werden: " << error << Qt::endl;
+        return 2;
+    }
+    const auto data = TerminalData::load(parser, programDirectory, err);
+    if (!data)
+        return 2;
+
+    const AppPaths& paths = data->paths;
+    const Settings& settings = data->settings;
+    NoQuestions prompts(err);
+    DatabaseStore store({paths.resolve(settings.files.value(0)),
+                         paths.resolve(settings.files.value(1)),
+                         paths.resolve(settings.files.value(2)),
+                         paths.resolve(settings.files.value(3)),
+                         paths.configPath(),
+                         paths.dataDirectory,
+                         {}},
+                        settings.separator, prompts);
+    // Read through the store, so saving treats an older file format as the window would.
+    const auto content = store.read(&error);
+    if (!content) {
+        err << "Die Datenbank-Datei " << store.paths().database << " kann nicht gelesen werden: " << error << Qt::endl;
+        return 2;
+    }
+    RecordListModel list;
+    list.setRecords(content->records);
+    const MailCsv::Import import = MailCsv::read(*bytes);
+    for (const AddressRecord& record : import.records)
+        list.insertRecord(record);
+    if (!store.save(list.records(), &error)) {
+        err << "Die Datenbank-Datei " << store.paths().database << " kann nicht gespeichert werden: " << error
+            << Qt::endl;
+        return 2;
+    }
+    out << import.records.size() << " Datensätze importiert" << '\n';
+    for (const QString& line : import.refused)
+        err << "Nicht importiert: " << line << Qt::endl;
+    out.flush();
+    return import.refused.isEmpty() ? 0 : 1;
+}
+
+} // namespace OutputCommandLine

@@ -1,0 +1,89 @@
+#include "app/OutputCommandLine.h"
+#include "records/FieldCatalog.h"
+#include "support/DatabaseLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CommandRun
+{
+    int status;
+    QString out;
+    QString err;
+};
+
+CommandRun run(int (*command)(const QStringList&, const QString&, QTextStream&, QTextStream&),
+               const QStringList& arguments)
+{
+    CommandRun r;
+    QTextStream out(&r.out);
+    QTextStream err(&r.err);
+    r.status = command(QStringList{"kontura"} + arguments, QStringLiteral("/nonexistent/"), out, err);
+    out.flush();
+    err.flush();
+    return r;
+}
+
+QByteArray twoPersons()
+{
+    return databaseLine("Zander", "Zoe", {{Field::Wohnort, "Ulm"}, {Field::GeMail, "z@firma.de"}}) +
+           databaseLine("Berg", "Anna", {{Field::Geburtstag, "1980-02-03"}, {Field::Sonstiges, "a < b"}});
+}
+
+} // namespace
+
+TEST(OutputCommandLine, ExportsWriteWhatTheWindowWritesInListOrder)
+{
+    TempDataDir dir;
+    dir.write("daten.kx", twoPersons());
+    const struct
+    {
+        const char* kind;
+        const char* file;
+        QByteArray expected;
+    } cases[] = {
+        {"text", "export-datensaetze.txt",
+         cp1252("Anna Berg\r\nGeburtstag: 03.02.1980\r\nSonstiges: a < b\r\n\r\nZoe Zander\r\nUlm\r\nE-Mail (gesch.): "
+                "z@firma.de\r\n\r\n")},
+        {"addresses", "export-datensaetze.txt", cp1252("Anna Berg\r\n\r\nZoe Zander\r\nUlm\r\n\r\n")},
+        {"csv", "mail-datensaetze.csv", "Vorname;Nachname;E-Mail-Adresse\r\nZoe (gesch);Zander;z@firma.de\r\n"},
+    };
+    for (const auto& c : cases) {
+        const CommandRun r = run(&OutputCommandLine::runExport, {c.kind, "--data-dir", dir.path()});
+        EXPECT_EQ(r.status, 0) << c.kind << r.err.toStdString();
+        EXPECT_EQ(r.out, dir.file(c.file) + u'\n') << c.kind;
+        EXPECT_EQ(dir.read(c.file), c.expected) << c.kind;
+    }
+    const CommandRun html =
+        run(&OutputCommandLine::runExport, {"html", "--out", dir.file("seite.htm"), "--data-dir", dir.path()});
+    EXPECT_EQ(html.status, 0);
+    EXPECT_TRUE(dir.read("seite.htm").contains("size=\"2\">a &lt; b</font></td>\r\n"));
+    EXPECT_FALSE(dir.exists("config.ini"));
+
+    EXPECT_EQ(run(&OutputCommandLine::runExport, {"pdf", "--data-dir", dir.path()}).status, 2);
+    EXPECT_EQ(run(&OutputCommandLine::runExport, {"--data-dir", dir.path()}).status, 2);
+    const CommandRun unwritable =
+        run(&OutputCommandLine::runExport, {"csv", "--out", dir.file("fehlt/x.csv"), "--data-dir", dir.path()});
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_TRUE(unwritable.err.contains(dir.file("fehlt/x.csv")));
+}
+
+TEST(OutputCommandLine, ImportAppendsSortedAndSavesWithBackups)
+{
+    TempDataDir dir;
+    dir.write("daten.kx", twoPersons());
+    dir.write("neu.csv", QStringLiteral("Vorname;Nachname;E-Mail\nJörg;Müller;j@m.de\nŁukasz;W;l@w.pl\n").toUtf8());
+    const CommandRun r = run(&OutputCommandLine::runImportCsv, {dir.file("neu.csv"), "--data-dir", dir.path()});
+    EXPECT_EQ(r.status, 1); // saved, with one line left out
+    EXPECT_TRUE(r.out.contains("1 Datensätze importiert"));
+    EXPECT_TRUE(r.err.contains("Zeile 3")) << r.err.toStdString();
+    const QByteArray saved = dir.read("daten.kx");
+    EXPECT_TRUE(saved.startsWith(cp1252("Berg|Anna|")));
+    EXPECT_TRUE(saved.contains(cp1252("\r\nMüller|Jörg|||||||j@m.de|")));
+    EXPECT_TRUE(saved.endsWith(cp1252("Zander|Zoe|||Ulm||||||||z@firma.de|||||||||||||||||\r\n")));
+    EXPECT_EQ(dir.read("daten1.bak"), twoPersons());
+
+    EXPECT_EQ(run(&OutputCommandLine::runImportCsv, {dir.file("fehlt.csv"), "--data-dir", dir.path()}).status, 2);
+    EXPECT_EQ(run(&OutputCommandLine::runImportCsv, {"--data-dir", dir.path()}).status, 2);
+}
