@@ -141,8 +141,8 @@ QLineEdit* RecordEditorPanel::ageField(const char* name)
     return edit;
 }
 
-QToolButton* RecordEditorPanel::addNameButton(const char* name, const QString& hint, const QString& iconName,
-                                              const QString& fallbackText)
+QToolButton* RecordEditorPanel::addButton(Place place, const char* name, const QString& hint, const QString& iconName,
+                                          const QString& fallbackText)
 {
     auto* button = new QToolButton(this);
     button->setObjectName(QString::fromLatin1(name));
@@ -154,7 +154,7 @@ QToolButton* RecordEditorPanel::addNameButton(const char* name, const QString& h
     else
         button->setIcon(icon);
     button->setAutoRaise(true);
-    m_nameButtons->addWidget(button);
+    m_buttonPlaces.value(place)->addWidget(button);
     return button;
 }
 
@@ -176,9 +176,13 @@ QWidget* RecordEditorPanel::buildGeneralPage()
     };
     addText(grid, 0, 0, Field::NachnameFirma);
     addText(grid, 0, 2, Field::Vorname);
-    m_nameButtons = new QHBoxLayout;
-    m_nameButtons->setSpacing(2);
-    grid->addLayout(m_nameButtons, 0, 4);
+    const auto place = [this](Place where, QGridLayout* layout, int row, int column, Qt::Orientation orientation) {
+        auto* box = new QBoxLayout(orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        box->setSpacing(2);
+        layout->addLayout(box, row, column, orientation == Qt::Vertical ? 3 : 1, 1);
+        m_buttonPlaces.insert(where, box);
+    };
+    place(Place::Names, grid, 0, 4, Qt::Horizontal);
 
     m_address = new QGroupBox(QStringLiteral("Anschrift"));
     m_address->setObjectName(QStringLiteral("LabelAnschrift"));
@@ -186,6 +190,7 @@ QWidget* RecordEditorPanel::buildGeneralPage()
     addText(address, 0, 0, Field::Strasse);
     addText(address, 1, 0, Field::PLZ);
     addText(address, 2, 0, Field::Wohnort);
+    place(Place::Address, address, 0, 2, Qt::Vertical);
     grid->addWidget(m_address, 1, 0, 1, 4);
 
     m_private = new QGroupBox(QStringLiteral("Privat"));
@@ -198,6 +203,8 @@ QWidget* RecordEditorPanel::buildGeneralPage()
         addText(privateGrid, i, 0, Field::PTelefon + i);
         addText(businessGrid, i, 0, Field::GTelefon + i);
     }
+    place(Place::PrivateMail, privateGrid, 3, 2, Qt::Horizontal);
+    place(Place::BusinessMail, businessGrid, 3, 2, Qt::Horizontal);
     grid->addWidget(m_private, 2, 0, 1, 2);
     grid->addWidget(m_business, 2, 2, 1, 2);
 
@@ -245,8 +252,16 @@ QWidget* RecordEditorPanel::buildMorePage()
     auto* grid = new QGridLayout(group);
 
     QLineEdit* link = textEditor(Field::Link);
+    link->setToolTip(QStringLiteral(
+        "Es kann eine Datei oder eine Internetseite angegeben werden.\nEine Internetseite muss mit \"www.\" oder "
+        "\"http:\" beginnen.\nEine Datei kann auch über den Button \"Ändern\" ausgewählt werden.\nWird anstatt "
+        "einer Datei ein Ordner angegeben, dann wird dieser beim Öffnen in einem Explorerfenster geöffnet."));
     grid->addWidget(labelFor(Field::Link), 0, 0);
     grid->addWidget(link, 0, 1, 1, 3);
+    auto* linkButtons = new QHBoxLayout;
+    linkButtons->setSpacing(2);
+    grid->addLayout(linkButtons, 0, 4);
+    m_buttonPlaces.insert(Place::Link, linkButtons);
     for (int field : {int(Field::Jahrestag), int(Field::Todestag)}) {
         QWidget* row = dateRow(field);
         const int line = field == Field::Jahrestag ? 1 : 2;

@@ -10,7 +10,7 @@ class QCheckBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
-class QHBoxLayout;
+class QBoxLayout;
 class QLineEdit;
 class QToolButton;
 
@@ -43,10 +43,19 @@ public:
     void setDaysLivedVisible(bool visible);
     void setGradient(const QColor& left, const QColor& right);
 
-    // An icon button beside the names; hint is its tooltip and accessible name, fallbackText shows when
-    // the desktop's icon theme has no icon of that name.
-    QToolButton* addNameButton(const char* name, const QString& hint, const QString& iconName,
-                               const QString& fallbackText);
+    // Where the icon buttons of the record's commands sit.
+    enum class Place
+    {
+        Names,
+        Address,
+        PrivateMail,
+        BusinessMail,
+        Link
+    };
+    // An icon button at place; hint is its tooltip and accessible name, fallbackText shows when the
+    // desktop's icon theme has no icon of that name.
+    QToolButton* addButton(Place place, const char* name, const QString& hint, const QString& iconName,
+                           const QString& fallbackText);
 
 signals:
     void editorEntered(int field);
@@ -80,5 +89,5 @@ private:
     QLabel* m_daysLivedLabel = nullptr;
     QLineEdit* m_daysToNext = nullptr;
     QLineEdit* m_daysSinceLast = nullptr;
-    QHBoxLayout* m_nameButtons = nullptr;
+    QHash<Place, QBoxLayout*> m_buttonPlaces;
 };

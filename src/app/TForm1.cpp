@@ -5,6 +5,7 @@
 #include "DebugDump.h"
 #include "MailCommands.h"
 #include "OutputCommands.h"
+#include "ReachCommands.h"
 #include "RecordEditorPanel.h"
 #include "WindowPlacement.h"
 #include "birthdays/AgeDisplay.h"
@@ -29,7 +30,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -56,6 +59,7 @@ TForm1::TForm1(Services services, LaunchOptions options, QWidget* parent)
     m_configDialog = new TOKBottomDlg3(m_settings, m_services.prompts, this);
     m_mail = new MailCommands(*this, m_services);
     m_output = new OutputCommands(*this, m_services);
+    m_reach = new ReachCommands(*this, m_services);
     m_birthdays = new BirthdayCommands(*this, m_services);
 }
 
@@ -108,6 +112,7 @@ void TForm1::buildUi()
     for (int column = 0; column < m_model->columnCount(); ++column)
         m_listView->header()->resizeSection(column, kDefaultColumnWidth);
     connect(m_listView->header(), &QHeaderView::sectionClicked, this, &TForm1::headerClicked);
+    m_listView->installEventFilter(this);
     connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::JvListView1SelectItem);
     listColumn->addWidget(m_listView, 1);
 
@@ -121,6 +126,10 @@ void TForm1::buildUi()
     bottomRow->addWidget(m_debugButton);
     m_quitButton = commandButton(QStringLiteral("Beenden"), "ButtonBeenden", &TForm1::ButtonBeendenClick);
     bottomRow->addWidget(m_quitButton);
+    m_searchButton = new QPushButton(QStringLiteral("Suche"), m_listGroup);
+    m_searchButton->setObjectName(QStringLiteral("ButtonSuche"));
+    connect(m_searchButton, &QPushButton::clicked, this, [this] { run(m_reach, &ReachCommands::ButtonSucheClick); });
+    bottomRow->addWidget(m_searchButton);
     listColumn->addLayout(bottomRow);
     groupLayout->addLayout(listColumn, 1);
 
@@ -167,13 +176,60 @@ void TForm1::buildUi()
         buttonColumn->addWidget(button);
     buttonColumn->addStretch(1);
     groupLayout->addLayout(buttonColumn);
-    QToolButton* mailButton = m_editor->addNameButton("JvImgBtnEMailVerfassen", QStringLiteral("E-Mail schreiben"),
-                                                      QStringLiteral("mail-message-new"), QStringLiteral("@"));
+    using Place = RecordEditorPanel::Place;
+    const auto iconButton = [this](Place place, const char* name, const QString& hint, const char* icon,
+                                   const QString& fallback, auto handler) {
+        QToolButton* button = m_editor->addButton(place, name, hint, QString::fromLatin1(icon), fallback);
+        connect(button, &QToolButton::clicked, this, handler);
+        return button;
+    };
+    const auto reach = [this](void (ReachCommands::*command)()) { return [this, command] { run(m_reach, command); }; };
+    const QString terms = QStringLiteral("\n(Nutzungsbedingungen des Online-Anbieters sind zu beachten)");
+    QToolButton* cacheButton =
+        iconButton(Place::Names, "JvImgBtnCache", QStringLiteral("In Zwischenablage (Alle Infos)"), "edit-copy",
+                   QStringLiteral("A"), reach(&ReachCommands::JvImgBtnCacheClick));
+    QToolButton* cacheAddressButton =
+        iconButton(Place::Names, "JvImgBtnCacheAdresse", QStringLiteral("In Zwischenablage (Adressdaten)"),
+                   "edit-paste", QStringLiteral("B"), reach(&ReachCommands::JvImgBtnCacheAdresseClick));
+    QToolButton* phoneBookButton =
+        iconButton(Place::Address, "JvImgBtnTelefonbuchSuche", QStringLiteral("Telefonbuch-Suche (Internet)") + terms,
+                   "system-search", QStringLiteral("T"), reach(&ReachCommands::JvImgBtnTelefonbuchSucheClick));
+    QToolButton* mapButton =
+        iconButton(Place::Address, "JvImgBtnKarte", QStringLiteral("Karte (Internet)") + terms, "mark-location",
+                   QStringLiteral("K"), reach(&ReachCommands::JvImgBtnKarteClick));
+    QToolButton* weatherButton =
+        iconButton(Place::Address, "JvImgBtnWetter", QStringLiteral("Wetter (Internet)") + terms, "weather-clear",
+                   QStringLiteral("W"), reach(&ReachCommands::JvImgBtnWetterClick));
+    QToolButton* privateMailButton = iconButton(
+        Place::PrivateMail, "ButtonCacheEMailPrivat", QStringLiteral("E-Mail-Adresse in Zwischenablage kopieren"), "",
+        QStringLiteral("C"), reach(&ReachCommands::ButtonCacheEMailPrivatClick));
+    QToolButton* businessMailButton = iconButton(
+        Place::BusinessMail, "ButtonCacheEMailGesch", QStringLiteral("E-Mail-Adresse in Zwischenablage kopieren"), "",
+        QStringLiteral("C"), reach(&ReachCommands::ButtonCacheEMailGeschClick));
+    QToolButton* linkChooseButton =
+        iconButton(Place::Link, "JvImgBtnLinkAuswahl", QStringLiteral("Link auswählen"), "document-open",
+                   QStringLiteral("Ändern"), reach(&ReachCommands::JvImgBtnLinkAuswahlClick));
+    QToolButton* linkOpenButton =
+        iconButton(Place::Link, "JvImgBtnLinkStarten", QStringLiteral("Link aufrufen"), "go-jump",
+                   QStringLiteral("Öffnen"), reach(&ReachCommands::JvImgBtnLinkStartenClick));
+    QToolButton* mailButton =
+        m_editor->addButton(Place::Names, "JvImgBtnEMailVerfassen", QStringLiteral("E-Mail schreiben"),
+                            QStringLiteral("mail-message-new"), QStringLiteral("@"));
     connect(mailButton, &QToolButton::clicked, this, &TForm1::JvImgBtnEMailVerfassenClick);
     // In the order the lock closes them.
-    m_lockedButtons = {recordTextButton, recordPrintButton, mailButton,  m_saveButton, newButton,
-                       copyButton,       deleteButton,      textButton,  sheetButton,  webButton,
-                       csvButton,        listButton,        checkButton, m_quitButton, listPrintButton};
+    m_lockedButtons = {recordTextButton,  recordPrintButton,  cacheButton,     cacheAddressButton, mailButton,
+                       privateMailButton, businessMailButton, phoneBookButton, mapButton,          weatherButton,
+                       linkOpenButton,    linkChooseButton,   m_saveButton,    newButton,          copyButton,
+                       deleteButton,      textButton,         sheetButton,     webButton,          csvButton,
+                       listButton,        checkButton,        m_quitButton,    m_searchButton,     listPrintButton};
+    m_switchable[QStringLiteral("DatensatzCache")].append(cacheButton);
+    m_switchable[QStringLiteral("DatensatzCacheAdresse")].append(cacheAddressButton);
+    m_switchable[QStringLiteral("DatensatzTelefonbuchSuche")].append(phoneBookButton);
+    m_switchable[QStringLiteral("DatensatzKarte")].append(mapButton);
+    m_switchable[QStringLiteral("DatensatzWetter")].append(weatherButton);
+    m_switchable[QStringLiteral("DateiverknuepfungOeffnen")].append(linkOpenButton);
+    m_switchable[QStringLiteral("DateiverknuepfungAendern")].append(linkChooseButton);
+    m_switchable[QStringLiteral("DatensatzlisteSuchen")].append(m_searchButton);
     m_switchable[QStringLiteral("DatensatzlisteExportTXT")].append(textButton);
     m_switchable[QStringLiteral("DatensatzlisteExportXLS")].append(sheetButton);
     m_switchable[QStringLiteral("DatensatzlisteExportHTM")].append(webButton);
@@ -233,8 +289,19 @@ void TForm1::buildMenu()
           &TForm1::ButtonDatensatzSpeichernClick, QStringLiteral("DatensatzExportTXT"));
     entry(record, QStringLiteral("Drucken"), "DatensatzDrucken1", &TForm1::ButtonDatensatzAusdruckenClick,
           QStringLiteral("DatensatzDrucken"));
+    const auto reach = [this](void (ReachCommands::*command)()) { return [this, command] { run(m_reach, command); }; };
+    entry(record, QStringLiteral("In Zwischenablage (Alle Infos)"), "InZwischenablageAlleInfos1",
+          reach(&ReachCommands::JvImgBtnCacheClick), QStringLiteral("DatensatzCache"));
+    entry(record, QStringLiteral("In Zwischenablage (Adressdaten)"), "InZwischenablageAdressdaten1",
+          reach(&ReachCommands::JvImgBtnCacheAdresseClick), QStringLiteral("DatensatzCacheAdresse"));
     entry(record, QStringLiteral("E-Mail schreiben"), "eMailverfassen1", &TForm1::JvImgBtnEMailVerfassenClick,
           QStringLiteral("DatensatzEMail"));
+    entry(record, QStringLiteral("Telefonbuch-Suche (Internet)"), "TelefonbuchSucheInternet1",
+          reach(&ReachCommands::JvImgBtnTelefonbuchSucheClick), QStringLiteral("DatensatzTelefonbuchSuche"));
+    entry(record, QStringLiteral("Karte (Internet)"), "KarteInternet1", reach(&ReachCommands::JvImgBtnKarteClick),
+          QStringLiteral("DatensatzKarte"));
+    entry(record, QStringLiteral("Wetter (Internet)"), "WetterInternet1", reach(&ReachCommands::JvImgBtnWetterClick),
+          QStringLiteral("DatensatzWetter"));
 
     QMenu* list = menuBar()->addMenu(QStringLiteral("Datensatz-&Liste"));
     list->setObjectName(QStringLiteral("MenuDatensatzListe"));
@@ -260,6 +327,9 @@ void TForm1::buildMenu()
           QStringLiteral("DatensatzlisteExportCSV"));
     entry(list, QStringLiteral("Import <-- CSV (Mail)"), "ImportCSVMail1", &TForm1::ButtonImportCSVClick,
           QStringLiteral("DatensatzlisteImportCSV"));
+    entry(
+        list, QStringLiteral("Suche"), "Suche1", [this] { run(m_reach, &ReachCommands::ButtonSucheClick); },
+        QStringLiteral("DatensatzlisteSuchen"));
 
     QMenu* birthdays = menuBar()->addMenu(QStringLiteral("&Geburtstage"));
     birthdays->setObjectName(QStringLiteral("MenuGeburtstage"));
@@ -272,6 +342,15 @@ void TForm1::buildMenu()
     settings->setObjectName(QStringLiteral("MenuEinstellungen"));
     entry(settings, QStringLiteral("Konfiguration"), "MenuKonfiguration", &TForm1::EinstellungenKonfigurationClick,
           QStringLiteral("EinstellungenKonfiguration"));
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&?"));
+    help->setObjectName(QStringLiteral("MenuHilfe"));
+    entry(help, QStringLiteral("Info"), "Info1", reach(&ReachCommands::Info1Click), QStringLiteral("Info"));
+    entry(help, QStringLiteral("Anleitung"), "Anleitung1", reach(&ReachCommands::ButtonAnleitungClick),
+          QStringLiteral("Anleitung"));
+    entry(help, QStringLiteral("FAQ im Internet"), "FAQimInternet1", reach(&ReachCommands::ButtonFAQimWebClick));
+    entry(help, QStringLiteral("Kontura im Internet"), "KonturaimInternet1",
+          reach(&ReachCommands::ButtonKonturaimWebClick));
 }
 
 void TForm1::hideSwitchedOffCommands()
@@ -308,6 +387,32 @@ void TForm1::setStatus(const QString& text)
 void TForm1::statusLabelToolTip(const QString& text)
 {
     m_statusLabel->setToolTip(text);
+}
+
+void TForm1::setLink(const QString& path)
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    static_cast<QLineEdit*>(m_editor->editor(Field::Link))->setText(path);
+    m_model->setField(row, Field::Link, path);
+    setListeGeaendert(true);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // Search-as-you-type: a printable key in the list opens the search with that character.
+    if (watched == m_listView && event->type() == QEvent::KeyPress && m_settings.searchAsYouType) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (plain && text.size() == 1 && text[0].isPrint() && text[0] != u' ') {
+            commitFocusedEditor();
+            m_reach->openSearch(text);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 int TForm1::insertRecordAndSelect(const AddressRecord& record)
@@ -379,6 +484,7 @@ void TForm1::applySettings()
     m_debugButton->setVisible(m_settings.debug);
     hideSwitchedOffCommands();
     m_birthdays->applySettings(m_settings);
+    m_reach->applySettings(m_settings);
     m_mail->mailWindow().setConfigurationVisible(
         m_settings.featureEnabled(QStringLiteral("EinstellungenKonfiguration")));
     m_configDialog->setConfigPath(m_paths.configPath());

@@ -14,6 +14,8 @@ class AddressRecord;
 class BirthdayCommands;
 class MailCommands;
 class OutputCommands;
+class ReachCommands;
+class Clipboard;
 class Printer;
 class Spreadsheet;
 class QAbstractButton;
@@ -46,6 +48,7 @@ public:
         DialogRunner& dialogs;
         Printer& printer;
         Spreadsheet& spreadsheet;
+        Clipboard& clipboard;
     };
 
     struct LaunchOptions
@@ -110,6 +113,7 @@ public:
     BirthdayCommands& birthdays() const { return *m_birthdays; }
     MailCommands& mail() const { return *m_mail; }
     OutputCommands& output() const { return *m_output; }
+    ReachCommands& reach() const { return *m_reach; }
     // The selected row, or -1.
     int selectedRow() const;
     const AppPaths& paths() const { return m_paths; }
@@ -120,6 +124,8 @@ public:
     void statusLabelToolTip(const QString& text);
     // Adds record at its sorted place and selects it, as a new record: the list counts as changed.
     int insertRecordAndSelect(const AddressRecord& record);
+    // A chosen link: into the editor and at once into field 17 of the selected row; the list changed.
+    void setLink(const QString& path);
     // Selects row in the list, which fills the editors, and scrolls it into view.
     void selectRow(int row);
     bool listeGeaendert() const { return m_listeGeaendert; }
@@ -131,6 +137,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -143,6 +150,12 @@ private:
     void editorLeft(int field);
     // A menu entry takes no focus, so the value being typed is written before a command reads the list.
     void commitFocusedEditor();
+    // Runs a command of a helper after writing the value being typed into the list.
+    template <typename Commands> void run(Commands* commands, void (Commands::*command)())
+    {
+        commitFocusedEditor();
+        (commands->*command)();
+    }
     void headerClicked(int section);
     BackupRestore backupRestore();
     void applySettings();
@@ -168,6 +181,7 @@ private:
     BirthdayCommands* m_birthdays = nullptr;
     MailCommands* m_mail = nullptr;
     OutputCommands* m_output = nullptr;
+    ReachCommands* m_reach = nullptr;
     ColumnSort::ClickState m_columnClicks;
     QTreeView* m_listView = nullptr;
     QGroupBox* m_listGroup = nullptr;
@@ -176,6 +190,7 @@ private:
     QFrame* m_strip = nullptr;
     QPushButton* m_saveButton = nullptr;
     QPushButton* m_quitButton = nullptr;
+    QPushButton* m_searchButton = nullptr;
     QPushButton* m_debugButton = nullptr;
     // Every button the operation lock closes, in its order; "Abspeichern" among them.
     QList<QAbstractButton*> m_lockedButtons;

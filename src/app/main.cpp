@@ -5,6 +5,7 @@
 #include "OutputCommandLine.h"
 #include "TForm1.h"
 #include "platform/Clock.h"
+#include "platform/QtClipboard.h"
 #include "platform/QtDesktopOpener.h"
 #include "platform/QtDialogRunner.h"
 #include "platform/QtPrinter.h"
@@ -112,8 +113,9 @@ int main(int argc, char** argv)
     // Workbooks go to the cache: the user saves them where wanted from the spreadsheet program.
     XlsxSpreadsheet spreadsheet(
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Kontura"), opener);
+    QtClipboard clipboard;
     TForm1 window(
-        {prompts, clock, opener, dialogs, printer, spreadsheet},
+        {prompts, clock, opener, dialogs, printer, spreadsheet, clipboard},
         {QCoreApplication::applicationDirPath(), parser.value(dataDir), parser.positionalArguments().value(0)});
     prompts.setParent(&window);
     window.restorePlacement();

@@ -55,6 +55,19 @@ QStringList lines(const AddressRecord& r, const QStringList& labels, Dates dates
     return out;
 }
 
+QStringList addressLabel(const AddressRecord& r)
+{
+    QStringList out;
+    if (const QString name = joined(r.field(Field::Vorname), r.field(Field::NachnameFirma)); !name.isEmpty())
+        out.append(name);
+    if (const QString street = r.field(Field::Strasse); !street.isEmpty())
+        out.append(street);
+    out.append(QString());
+    if (const QString place = joined(r.field(Field::PLZ), r.field(Field::Wohnort)); !place.isEmpty())
+        out.append(place);
+    return out;
+}
+
 QStringList listLines(const QList<AddressRecord>& records, const QStringList& labels, Dates dates, Content content)
 {
     QStringList out;

@@ -26,6 +26,9 @@ QStringList lines(const AddressRecord& record, const QStringList& labels, Dates 
 // Every record's block followed by one empty line, in list order.
 QStringList listLines(const QList<AddressRecord>& records, const QStringList& labels, Dates dates, Content content);
 
+// The postal address as a label: name line, street, always one empty line, postcode and town.
+QStringList addressLabel(const AddressRecord& record);
+
 // A stored date "yyyy-mm-dd" as "dd.mm.yyyy", cut from the text as it stands.
 QString dayMonthYear(const QString& dateText);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TForm1.h"
+#include "platform/QtClipboard.h"
 #include "platform/XlsxSpreadsheet.h"
 #include "support/FixedClock.h"
 #include "support/RecordingOpener.h"
@@ -25,6 +26,7 @@ struct MainWindowHarness : ::testing::Test
     RecordingPrinter printer;
     TempDataDir workbooks;
     XlsxSpreadsheet spreadsheet{workbooks.path(), opener};
+    QtClipboard clipboard; // offscreen, the application's own clipboard: tests read it back
     std::unique_ptr<TForm1> window;
 
     MainWindowHarness() { dialogs.tolerate({"TOKBottomDlg", "TOKBottomDlg1"}); }
@@ -36,8 +38,8 @@ struct MainWindowHarness : ::testing::Test
     }
     TForm1& makeWith(TForm1::LaunchOptions options)
     {
-        window = std::make_unique<TForm1>(TForm1::Services{prompts, clock, opener, dialogs, printer, spreadsheet},
-                                          std::move(options));
+        window = std::make_unique<TForm1>(
+            TForm1::Services{prompts, clock, opener, dialogs, printer, spreadsheet, clipboard}, std::move(options));
         return *window;
     }
     TForm1::StartupResult start(const QString& dataDir = {}) { return make(dataDir).startUp(); }

@@ -1,0 +1,258 @@
+#include "ReachCommands.h"
+
+#include "OutputCommands.h"
+#include "RecordEditorPanel.h"
+#include "dialogs/LinkTarget.h"
+#include "dialogs/TOKBottomDlg2.h"
+#include "dialogs/TOKBottomDlg4.h"
+#include "dialogs/TOKBottomDlg7.h"
+#include "dialogs/UrlTemplate.h"
+#include "output/RecordTextBlock.h"
+#include "platform/Clipboard.h"
+#include "platform/DesktopOpener.h"
+#include "platform/DialogRunner.h"
+#include "platform/Spreadsheet.h"
+#include "platform/UserPrompts.h"
+#include "records/FieldCatalog.h"
+#include "records/RecordListModel.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTreeView>
+
+ReachCommands::ReachCommands(TForm1& window, TForm1::Services services)
+    : QObject(&window), m_window(window), m_services(services)
+{
+    m_search = new TOKBottomDlg4(&window);
+    m_phoneBook = new TOKBottomDlg7(&window);
+    m_info = new TOKBottomDlg2(QString::fromLatin1(kWebSite), &window);
+    connect(m_search, &TOKBottomDlg4::resultChosen, this, &ReachCommands::ButtonSucheOKClick);
+    connect(m_search, &TOKBottomDlg4::message, this, [this](const QString& text) { m_services.prompts.inform(text); });
+    connect(m_search, &TOKBottomDlg4::exportRequested, this,
+            [this](const QStringList& captions, const QList<QStringList>& rows) {
+                // A failure shows nothing here; the result list keeps the focus either way.
+                try {
+                    m_window.output().exportList(captions, rows, QStringLiteral("Adressbuch"));
+                } catch (const SpreadsheetError&) {
+                }
+            });
+    connect(m_phoneBook, &TOKBottomDlg7::openRequested, this,
+            [this](const QString& url) { openUrl(url, QStringLiteral("Fehler beim Anzeigen der Internetseite!")); });
+    connect(m_info, &TOKBottomDlg2::webSiteRequested, this,
+            [this](const QString& url) { openUrl(url, QStringLiteral("Fehler beim Anzeigen der Internetseite!")); });
+}
+
+void ReachCommands::applySettings(const Settings& settings)
+{
+    m_search->setHiddenColumns(settings.hiddenSearchColumns);
+    m_phoneBook->setTemplates(settings.urlPhoneBook, settings.urlReversePhoneBook);
+}
+
+bool ReachCommands::requireSelection()
+{
+    if (m_window.selectedRow() >= 0)
+        return true;
+    QApplication::processEvents();
+    m_services.prompts.inform(QStringLiteral("Bitte wählen Sie zuerst einen Datensatz aus der Liste unten aus!"));
+    m_window.listView().setFocus();
+    return false;
+}
+
+void ReachCommands::finish(const QString& status)
+{
+    m_window.setStatus(status);
+    m_window.ButtonSetButtonsAuf();
+    m_window.listView().setFocus();
+}
+
+bool ReachCommands::openUrl(const QString& url, const QString& failureMessage)
+{
+    if (m_services.opener.openUrl(QUrl(url)))
+        return true;
+    QApplication::processEvents();
+    m_services.prompts.showError(failureMessage);
+    return false;
+}
+
+void ReachCommands::openSearch(const QString& handOver)
+{
+    try {
+        m_search->prepare(&m_window.recordList().records(), m_window.recordList().captions(), handOver);
+        m_services.dialogs.run(*m_search);
+    } catch (const std::exception&) {
+        m_services.prompts.showError(QStringLiteral("Fehler in der Suchfunktion aufgetreten!"));
+    }
+}
+
+void ReachCommands::ButtonSucheOKClick(const AddressRecord& chosen)
+{
+    // Results are copies; the record is found again by all its fields, the last of identical ones.
+    const QList<AddressRecord>& records = m_window.recordList().records();
+    for (qsizetype row = records.size() - 1; row >= 0; --row) {
+        if (records[row] == chosen) {
+            m_window.selectRow(int(row));
+            m_window.listView().setFocus();
+            return;
+        }
+    }
+}
+
+void ReachCommands::JvImgBtnTelefonbuchSucheClick()
+{
+    m_window.ButtonSetButtonsZu();
+    m_window.setStatus(QStringLiteral("Telefonbuch-Suche im Internet gestartet."));
+    try {
+        m_phoneBook->fill({}, {}, {});
+        if (const int row = m_window.selectedRow(); row >= 0) {
+            const AddressRecord& r = m_window.recordList().record(row);
+            m_phoneBook->fill(r.field(Field::NachnameFirma), r.field(Field::Wohnort), r.field(Field::PTelefon));
+        }
+        m_services.dialogs.run(*m_phoneBook);
+        finish(QStringLiteral("!"));
+    } catch (const std::exception&) {
+        finish(QStringLiteral("Abbruch bei der Telefonbuch-Suche im Internet!"));
+    }
+}
+
+void ReachCommands::webLookUp(const QString& urlTemplate, const QString& started, const QString& failed,
+                              bool withStreet)
+{
+    m_window.ButtonSetButtonsZu();
+    m_window.setStatus(started);
+    const int row = m_window.selectedRow();
+    if (row < 0) {
+        finish(QStringLiteral("!"));
+        QApplication::processEvents();
+        m_services.prompts.inform(QStringLiteral("Bitte wählen Sie zuerst einen Datensatz aus!"));
+        return;
+    }
+    // The list's values, as the editors last wrote them.
+    const AddressRecord& r = m_window.recordList().record(row);
+    QList<std::pair<QString, QString>> values;
+    if (withStreet)
+        values.append({QStringLiteral("[Strasse]"), r.field(Field::Strasse)});
+    values.append({QStringLiteral("[PLZ]"), r.field(Field::PLZ)});
+    values.append({QStringLiteral("[Ort]"), r.field(Field::Wohnort)});
+    const QString url = UrlTemplate::fill(urlTemplate, values);
+    finish(QStringLiteral("!"));
+    if (!openUrl(url, QStringLiteral("Fehler beim Anzeigen der Internetseite!")))
+        m_window.setStatus(failed);
+}
+
+void ReachCommands::JvImgBtnKarteClick()
+{
+    webLookUp(m_window.settings().urlMap, QStringLiteral("Karten-Anzeige im Internet gestartet."),
+              QStringLiteral("Abbruch bei der Karten-Anzeige im Internet!"), true);
+}
+
+void ReachCommands::JvImgBtnWetterClick()
+{
+    webLookUp(m_window.settings().urlWeather, QStringLiteral("Wetter-Anzeige im Internet gestartet."),
+              QStringLiteral("Abbruch bei der Wetter-Anzeige im Internet!"), false);
+}
+
+void ReachCommands::JvImgBtnLinkAuswahlClick()
+{
+    if (!requireSelection())
+        return;
+    const QString path = m_services.prompts.chooseOpenFile(QStringLiteral("Link auswählen"), QString(),
+                                                           {QStringLiteral("Alle Dateien (*)"), QString()});
+    if (path.isEmpty())
+        return;
+    m_window.setLink(path);
+}
+
+void ReachCommands::JvImgBtnLinkStartenClick()
+{
+    if (!requireSelection())
+        return;
+    const QString link = m_window.editorPanel().value(Field::Link);
+    switch (LinkTarget::classify(link)) {
+    case LinkTarget::Kind::File:
+        if (!m_services.opener.openPath(link))
+            m_services.prompts.showError(QStringLiteral("Fehler beim Öffnen der Datei!"));
+        return;
+    case LinkTarget::Kind::Folder:
+        if (!m_services.opener.openPath(link))
+            m_services.prompts.showError(QStringLiteral("Fehler beim Öffnen des Ordners!"));
+        return;
+    case LinkTarget::Kind::WebAddress: {
+        // "www.x.de" carries no scheme; the browser gets it as a web address.
+        const QUrl url = QUrl::fromUserInput(link);
+        if (!m_services.opener.openUrl(url))
+            m_services.prompts.showError(QStringLiteral("Fehler beim Öffnen der Webseite!"));
+        return;
+    }
+    case LinkTarget::Kind::Unknown:
+        m_services.prompts.inform(
+            QStringLiteral("Definieren Sie zuerst über den Button \"Ändern\" eine existierende Datei!"));
+        return;
+    }
+}
+
+void ReachCommands::ButtonAnleitungClick()
+{
+    if (!m_services.opener.openPath(m_window.paths().programDirectory + QStringLiteral("anleitung.htm"))) {
+        QApplication::processEvents();
+        m_services.prompts.showError(QStringLiteral("Fehler beim Anzeigen der Anleitung!"));
+    }
+}
+
+void ReachCommands::ButtonFAQimWebClick()
+{
+    openUrl(QString::fromLatin1(kWebSite) + QStringLiteral("/kontura/faq.htm"),
+            QStringLiteral("Fehler beim Anzeigen der Internetseite!"));
+}
+
+void ReachCommands::ButtonKonturaimWebClick()
+{
+    openUrl(QString::fromLatin1(kWebSite) + QStringLiteral("/kontura/"),
+            QStringLiteral("Fehler beim Anzeigen der Internetseite!"));
+}
+
+void ReachCommands::Info1Click()
+{
+    m_services.dialogs.run(*m_info);
+}
+
+void ReachCommands::JvImgBtnCacheClick()
+{
+    if (!requireSelection())
+        return;
+    m_window.ButtonSetButtonsZu();
+    m_window.setStatus(QStringLiteral("Datensatz wird in Zwischenablage kopiert!"));
+    // The editors as they stand: a value typed but not yet left is part of the copy.
+    const QStringList lines =
+        RecordTextBlock::lines(m_window.editorPanel().record(), m_window.settings().columnCaptions());
+    m_services.clipboard.setText(lines.join(QStringLiteral("\r\n")) + (lines.isEmpty() ? "" : "\r\n"));
+    finish(QStringLiteral("Datensatz erfolgreich in Zwischenablage kopiert!"));
+}
+
+void ReachCommands::JvImgBtnCacheAdresseClick()
+{
+    if (!requireSelection())
+        return;
+    m_window.ButtonSetButtonsZu();
+    m_window.setStatus(QStringLiteral("Adressdaten werden in die Zwischenablage kopiert!"));
+    const QStringList lines = RecordTextBlock::addressLabel(m_window.editorPanel().record());
+    m_services.clipboard.setText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    finish(QStringLiteral("Adressdaten erfolgreich in die Zwischenablage kopiert!"));
+}
+
+void ReachCommands::copyMailAddress(int field)
+{
+    m_window.ButtonSetButtonsZu();
+    m_window.setStatus(QStringLiteral("E-Mail-Adresse wird in Zwischenablage kopiert!"));
+    m_services.clipboard.setText(m_window.editorPanel().value(field));
+    finish(QStringLiteral("E-Mail-Adresse erfolgreich in Zwischenablage kopiert!"));
+}
+
+void ReachCommands::ButtonCacheEMailPrivatClick()
+{
+    copyMailAddress(Field::PeMail);
+}
+
+void ReachCommands::ButtonCacheEMailGeschClick()
+{
+    copyMailAddress(Field::GeMail);
+}

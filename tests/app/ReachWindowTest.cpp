@@ -1,0 +1,229 @@
+#include "app/ReachCommands.h"
+#include "app/RecordEditorPanel.h"
+#include "config/ConfigFile.h"
+#include "dialogs/TOKBottomDlg4.h"
+#include "records/FieldCatalog.h"
+#include "records/RecordListModel.h"
+#include "support/DatabaseLine.h"
+#include "support/MainWindowHarness.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ReachFixture : MainWindowHarness
+{
+    ReachFixture()
+    {
+        dialogs.tolerate({});
+        config("Geburtstags-Check", "AutostartCheck", "0");
+        config("Sonstiges", "URLKarte", "http://karte.example.org/maps?q=[Ort] [strasse]");
+        config("Sonstiges", "URLWetter", "http://wetter.example.org/?PLZ=[PLZ]&PLZN=[Ort]");
+        config("Sonstiges", "URLTelefonbuchStandardSuche", "http://tel.example.org/?kw=[Name]&ci=[Ort]");
+        config("Sonstiges", "URLTelefonbuchRueckwaertsSuche", "http://tel.example.org/?ph=[Tel]");
+        data.write("daten.kx", databaseLine("Muster", "Anna",
+                                            {{Field::Strasse, "Hauptstr. 1"},
+                                             {Field::PLZ, "83646"},
+                                             {Field::Wohnort, "Bad Tölz"},
+                                             {Field::PTelefon, "0711 123456"},
+                                             {Field::PeMail, "anna@x.de"},
+                                             {Field::Geburtstag, "1985-03-07"},
+                                             {25, "Verein"}}) +
+                                   databaseLine("Müller & Söhne", "", {{Field::GeMail, "info@m.de"}}) +
+                                   databaseLine("Zwilling", "Zoe", {{Field::Sonstiges, "gleich"}}) +
+                                   databaseLine("Zwilling", "Zoe", {{Field::Sonstiges, "gleich"}}));
+    }
+    void config(const QString& section, const QString& key, const QString& value)
+    {
+        if (!data.exists("config.ini"))
+            ASSERT_TRUE(ConfigFile::createDefault(data.file("config.ini")));
+        ASSERT_TRUE(ConfigFile::writeValue(data.file("config.ini"), section, key, value));
+    }
+    TForm1& started()
+    {
+        EXPECT_EQ(start(), TForm1::StartupResult::Running);
+        return *window;
+    }
+    void select(int row) { window->selectRow(row); }
+    static QString clipboard() { return QGuiApplication::clipboard()->text(); }
+    static void search(QDialog& d, const QString& text)
+    {
+        d.findChild<QLineEdit*>("LabeledEditSucheFilter")->setText(text);
+        d.findChild<QPushButton*>("ButtonSucheFilterSetzen")->click();
+    }
+};
+
+} // namespace
+
+TEST_F(ReachFixture, SearchFindsAndHandsTheChoiceBack)
+{
+    config("Sonstiges", "AusgeblendeteSpaltenImSuchergebnis", "3,5,0,31,abc");
+    TForm1& w = started();
+    dialogs.expect("TOKBottomDlg4", [&](QDialog& d) {
+        auto& dialog = static_cast<TOKBottomDlg4&>(d);
+        auto* results = d.findChild<QTreeView*>("JvListViewSuche");
+        EXPECT_EQ(results->header()->sectionSize(2), 0);
+        EXPECT_EQ(results->header()->sectionSize(4), 0);
+        EXPECT_EQ(results->header()->sectionSize(3), 120);
+        prompts.expectMessage("Geben Sie bitte zuerst einen Suchtext ein!");
+        search(d, "");
+        search(d, "tölz 1985");
+        EXPECT_EQ(dialog.countText(), QStringLiteral("Anzahl: 1"));
+        search(d, "zoe GLEICH");
+        EXPECT_EQ(dialog.countText(), QStringLiteral("Anzahl: 2"));
+        prompts.expectMessage("Es wurde kein Suchergebnis ausgewählt!");
+        d.findChild<QPushButton*>("ButtonSucheOK")->click();
+        EXPECT_TRUE(d.isVisible());
+        results->setCurrentIndex(results->model()->index(0, 0));
+        d.findChild<QPushButton*>("ButtonSucheOK")->click();
+    });
+    w.findChild<QPushButton*>("ButtonSuche")->click();
+    // Of two identical records the later one ends up selected.
+    EXPECT_EQ(w.selectedRow(), 3);
+}
+
+TEST_F(ReachFixture, TypingIntoTheListStartsTheSearchWhenSwitchedOn)
+{
+    config("Sonstiges", "SucheBeimTippen", "1");
+    TForm1& w = started();
+    QString handedOver;
+    dialogs.expect("TOKBottomDlg4", [&](QDialog& d) {
+        handedOver = d.findChild<QLineEdit*>("LabeledEditSucheFilter")->text();
+        d.close();
+    });
+    QTest::keyClick(&w.listView(), Qt::Key_M, Qt::NoModifier);
+    EXPECT_EQ(handedOver, QStringLiteral("m"));
+    QTest::keyClick(&w.listView(), Qt::Key_Down); // only moves the selection
+    EXPECT_EQ(w.selectedRow(), 1);
+
+    config("Sonstiges", "SucheBeimTippen", "0");
+    window.reset();
+    TForm1& off = started();
+    QTest::keyClick(&off.listView(), Qt::Key_M, Qt::NoModifier);
+    EXPECT_EQ(dialogs.shown.size(), 1);
+}
+
+TEST_F(ReachFixture, SearchResultsGoToTheSpreadsheet)
+{
+    TForm1& w = started();
+    dialogs.expect("TOKBottomDlg4", [&](QDialog& d) {
+        search(d, "zwilling");
+        d.findChild<QPushButton*>("ButtonSucheExcelExport")->click();
+        d.close();
+    });
+    w.reach().ButtonSucheClick();
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_TRUE(opener.opened.first().toLocalFile().endsWith(".xlsx"));
+}
+
+TEST_F(ReachFixture, LookUpsFillTheirTemplatesFromTheSelectedRecord)
+{
+    TForm1& w = started();
+    select(0);
+    w.findChild<QToolButton*>("JvImgBtnKarte")->click();
+    w.findChild<QAction*>("WetterInternet1")->trigger();
+    ASSERT_EQ(opener.opened.size(), 2);
+    EXPECT_EQ(opener.opened[0].toString(), QStringLiteral("http://karte.example.org/maps?q=Bad Tölz Hauptstr. 1"));
+    EXPECT_EQ(opener.opened[1].toString(), QStringLiteral("http://wetter.example.org/?PLZ=83646&PLZN=Bad Tölz"));
+    EXPECT_EQ(w.statusText(), QStringLiteral("!"));
+
+    select(1);
+    dialogs.expect("TOKBottomDlg7", [&](QDialog& d) {
+        EXPECT_EQ(d.findChild<QLineEdit*>("LabeledEditSName")->text(), QStringLiteral("Müller & Söhne"));
+        d.findChild<QPushButton*>("ButtonS")->click();
+        d.findChild<QLineEdit*>("LabeledEditRNummer")->setText("0711123");
+        d.findChild<QPushButton*>("ButtonR")->click();
+        EXPECT_TRUE(d.isVisible()); // stays open for more searches
+        d.findChild<QPushButton*>("OKBtn")->click();
+    });
+    w.findChild<QToolButton*>("JvImgBtnTelefonbuchSuche")->click();
+    ASSERT_EQ(opener.opened.size(), 4);
+    EXPECT_EQ(opener.opened[2].toString(QUrl::FullyEncoded),
+              QStringLiteral("http://tel.example.org/?kw=M%C3%BCller%20%26%20S%C3%B6hne&ci="));
+    EXPECT_EQ(opener.opened[3].toString(), QStringLiteral("http://tel.example.org/?ph=0711123"));
+
+    w.listView().clearSelection();
+    prompts.expectMessage("Bitte wählen Sie zuerst einen Datensatz aus!");
+    w.reach().JvImgBtnKarteClick();
+    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_EQ(opener.opened.size(), 4);
+}
+
+TEST_F(ReachFixture, LinksAreChosenAndOpenedByWhatTheyName)
+{
+    TForm1& w = started();
+    select(0);
+    data.write("brief.txt", "x");
+    ASSERT_TRUE(QDir().mkpath(data.file("ordner")));
+    prompts.expectFileChoice(data.file("brief.txt"));
+    w.findChild<QToolButton*>("JvImgBtnLinkAuswahl")->click();
+    EXPECT_EQ(w.recordList().record(0).field(Field::Link), data.file("brief.txt"));
+    EXPECT_TRUE(w.listeGeaendert());
+
+    auto* link = static_cast<QLineEdit*>(w.editorPanel().editor(Field::Link));
+    for (const QString& target : {data.file("brief.txt"), data.file("ordner"), QStringLiteral("WWW.example.org"),
+                                  QStringLiteral("https://example.org/seite")}) {
+        link->setText(target);
+        w.reach().JvImgBtnLinkStartenClick();
+    }
+    ASSERT_EQ(opener.opened.size(), 4);
+    EXPECT_EQ(opener.opened[0].toLocalFile(), data.file("brief.txt"));
+    EXPECT_EQ(opener.opened[1].toLocalFile(), data.file("ordner"));
+    EXPECT_EQ(opener.opened[2].host(), QStringLiteral("www.example.org"));
+    EXPECT_EQ(opener.opened[3].toString(), QStringLiteral("https://example.org/seite"));
+
+    link->setText("ftp.example.org");
+    prompts.expectMessage("Definieren Sie zuerst über den Button \"Ändern\" eine existierende Datei!");
+    w.reach().JvImgBtnLinkStartenClick();
+}
+
+TEST_F(ReachFixture, HelpMenuOpensManualPagesAndInfo)
+{
+    TForm1& w = started();
+    w.findChild<QAction*>("Anleitung1")->trigger();
+    w.findChild<QAction*>("FAQimInternet1")->trigger();
+    w.findChild<QAction*>("KonturaimInternet1")->trigger();
+    ASSERT_EQ(opener.opened.size(), 3);
+    EXPECT_EQ(opener.opened[0].toLocalFile(), program.file("anleitung.htm"));
+    EXPECT_TRUE(opener.opened[1].toString().endsWith("/kontura/faq.htm"));
+    EXPECT_TRUE(opener.opened[2].toString().endsWith("/kontura/"));
+    dialogs.expectClick("TOKBottomDlg2", "OKBtn");
+    w.findChild<QAction*>("Info1")->trigger();
+
+    opener.succeed = false;
+    prompts.expectMessage("Fehler beim Anzeigen der Anleitung!");
+    w.reach().ButtonAnleitungClick();
+}
+
+TEST_F(ReachFixture, ClipboardCopiesTakeTheEditorsAsTheyStand)
+{
+    TForm1& w = started();
+    select(0);
+    w.findChild<QToolButton*>("JvImgBtnCache")->click();
+    EXPECT_EQ(clipboard(),
+              QStringLiteral("Anna Muster\r\nHauptstr. 1\r\n83646 Bad Tölz\r\nTelefon (privat): 0711 123456\r\n"
+                             "E-Mail (privat): anna@x.de\r\nGeburtstag: 07.03.1985\r\n25: Verein\r\n"));
+    static_cast<QLineEdit*>(w.editorPanel().editor(Field::Strasse))->setText("Neue Str. 2"); // typed, not left
+    w.findChild<QAction*>("InZwischenablageAdressdaten1")->trigger();
+    EXPECT_EQ(clipboard(), QStringLiteral("Anna Muster\r\nNeue Str. 2\r\n\r\n83646 Bad Tölz\r\n"));
+    EXPECT_EQ(w.statusText(), QStringLiteral("Adressdaten erfolgreich in die Zwischenablage kopiert!"));
+    w.findChild<QToolButton*>("ButtonCacheEMailPrivat")->click();
+    EXPECT_EQ(clipboard(), QStringLiteral("anna@x.de"));
+    EXPECT_TRUE(w.buttonsAuf());
+
+    w.listView().clearSelection();
+    prompts.expectMessage("Bitte wählen Sie zuerst einen Datensatz aus der Liste unten aus!");
+    w.reach().JvImgBtnCacheClick();
+}
