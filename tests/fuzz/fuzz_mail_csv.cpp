@@ -42,11 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     QByteArray exported;
     FUZZ_CHECK(TextFile::encodeLines(MailCsv::exportLines(carried), exported).isEmpty());
     const MailCsv::Import again = MailCsv::read(exported);
-    FUZZ_CHECK(again.records.size() == carried.size());
+    // Every exported line comes back, as a record or as a line left out with its reason.
+    FUZZ_CHECK(again.records.size() + again.refused.size() == carried.size());
     // Windows-1252 text that happens to be valid UTF-8 (such as "Ã¤") is taken for UTF-8: the price of
     // reading what current mail programs write. Only the other files must come back unchanged.
     if (again.readAsUtf8)
         return 0;
+    FUZZ_CHECK(again.records.size() == carried.size());
     for (qsizetype i = 0; i < carried.size(); ++i) {
         for (int field : {Field::NachnameFirma, Field::Vorname, Field::PeMail})
             FUZZ_CHECK(again.records[i].field(field) == carried[i].field(field));
