@@ -52,16 +52,6 @@ template <typename Convert> bool all(const QList<QStringList>& rows, int column,
                        [&](const QStringList& row) { return convert(row.value(column)).has_value(); });
 }
 
-// Both sides converted, or "equal" when either fails.
-template <typename Convert> int compareBy(const QString& a, const QString& b, Convert convert)
-{
-    const auto x = convert(a);
-    const auto y = convert(b);
-    if (!x || !y)
-        return 0;
-    return *x < *y ? -1 : *y < *x ? 1 : 0;
-}
-
 } // namespace
 
 Kind kindOf(const QList<QStringList>& rows, int column)
@@ -80,26 +70,49 @@ void sort(QList<QStringList>& rows, int column)
     if (rows.size() < 2)
         return;
     const Kind kind = kindOf(rows, column);
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseSensitive);
-    const auto compare = [&](const QString& a, const QString& b) {
-        switch (kind) {
-        case Kind::Numeric:
-            return compareBy(a, b, number);
-        case Kind::DateTime:
-            return compareBy(a, b, dateTime);
-        case Kind::Time:
-            return compareBy(a, b, timeOfDay);
-        case Kind::Text:
-            return collator.compare(a.toUpper(), b.toUpper());
-        }
-        return 0;
-    };
+    // Every cell is converted once, not at every comparison; the kind guarantees that all convert.
     std::vector<qsizetype> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return compare(rows[a].value(column), rows[b].value(column)) < 0;
-    });
+    const auto sortBy = [&](const auto& keys) {
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return keys[a] < keys[b]; });
+    };
+    switch (kind) {
+    case Kind::Numeric: {
+        std::vector<double> keys;
+        keys.reserve(rows.size());
+        for (const QStringList& row : rows)
+            keys.push_back(number(row.value(column)).value_or(0));
+        sortBy(keys);
+        break;
+    }
+    case Kind::DateTime: {
+        std::vector<QDateTime> keys;
+        keys.reserve(rows.size());
+        for (const QStringList& row : rows)
+            keys.push_back(dateTime(row.value(column)).value_or(QDateTime()));
+        sortBy(keys);
+        break;
+    }
+    case Kind::Time: {
+        std::vector<QTime> keys;
+        keys.reserve(rows.size());
+        for (const QStringList& row : rows)
+            keys.push_back(timeOfDay(row.value(column)).value_or(QTime()));
+        sortBy(keys);
+        break;
+    }
+    case Kind::Text: {
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseSensitive);
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(rows.size());
+        for (const QStringList& row : rows)
+            keys.push_back(collator.sortKey(row.value(column).toUpper()));
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype a, qsizetype b) { return keys[a].compare(keys[b]) < 0; });
+        break;
+    }
+    }
     QList<QStringList> sorted;
     sorted.reserve(rows.size());
     for (const qsizetype i : order)
