@@ -70,16 +70,24 @@ TForm1::~TForm1()
     m_listView->selectionModel()->disconnect(this);
 }
 
-QPushButton* TForm1::commandButton(const QString& text, const char* name, void (TForm1::*handler)())
+QPushButton* TForm1::commandButton(const QString& text, const char* name, std::function<void()> handler)
 {
     auto* button = new QPushButton(text, m_listGroup);
     button->setObjectName(QString::fromLatin1(name));
-    connect(button, &QPushButton::clicked, this, handler);
+    connect(button, &QPushButton::clicked, this, std::move(handler));
     return button;
+}
+
+QPushButton* TForm1::commandButton(const QString& text, const char* name, void (TForm1::*handler)())
+{
+    return commandButton(text, name, [this, handler] { (this->*handler)(); });
 }
 
 void TForm1::buildUi()
 {
+    const auto output = [this](void (OutputCommands::*command)()) {
+        return [this, command] { run(m_output, command); };
+    };
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
 
@@ -143,23 +151,23 @@ void TForm1::buildUi()
                                             &TForm1::ButtonDatensatzKopierenClick);
     QPushButton* deleteButton = commandButton(QStringLiteral("Datensatz löschen"), "ButtonDatensatzLoeschen",
                                               &TForm1::ButtonDatensatzLoeschenClick);
-    QPushButton* textButton =
-        commandButton(QStringLiteral("Export --> TXT"), "ButtonListeSpeichern", &TForm1::ButtonListeSpeichernClick);
-    QPushButton* sheetButton =
-        commandButton(QStringLiteral("Export --> XLS"), "ButtonExcelExport", &TForm1::ButtonExcelExportClick);
+    QPushButton* textButton = commandButton(QStringLiteral("Export --> TXT"), "ButtonListeSpeichern",
+                                            output(&OutputCommands::ButtonListeSpeichernClick));
+    QPushButton* sheetButton = commandButton(QStringLiteral("Export --> XLS"), "ButtonExcelExport",
+                                             output(&OutputCommands::ButtonExcelExportClick));
     QPushButton* webButton = commandButton(QStringLiteral("Export --> HTM"), "ButtonWebdateiErstellen",
-                                           &TForm1::ButtonWebdateiErstellenClick);
+                                           output(&OutputCommands::ButtonWebdateiErstellenClick));
     // The commands that live in the menus alone keep their named buttons, hidden, for the lock.
     QPushButton* recordTextButton = commandButton(QStringLiteral("Textdatei-Export"), "ButtonDatensatzSpeichern",
-                                                  &TForm1::ButtonDatensatzSpeichernClick);
-    QPushButton* recordPrintButton =
-        commandButton(QStringLiteral("Drucken"), "ButtonDatensatzAusdrucken", &TForm1::ButtonDatensatzAusdruckenClick);
-    QPushButton* csvButton =
-        commandButton(QStringLiteral("Export --> CSV"), "ButtonExportCSV", &TForm1::ButtonExportCSVClick);
-    QPushButton* listPrintButton =
-        commandButton(QStringLiteral("Drucken"), "ButtonListeAusdrucken", &TForm1::ButtonListeAusdruckenClick);
-    QPushButton* importButton =
-        commandButton(QStringLiteral("Import <-- CSV"), "ButtonImportCSV", &TForm1::ButtonImportCSVClick);
+                                                  output(&OutputCommands::ButtonDatensatzSpeichernClick));
+    QPushButton* recordPrintButton = commandButton(QStringLiteral("Drucken"), "ButtonDatensatzAusdrucken",
+                                                   output(&OutputCommands::ButtonDatensatzAusdruckenClick));
+    QPushButton* csvButton = commandButton(QStringLiteral("Export --> CSV"), "ButtonExportCSV",
+                                           output(&OutputCommands::ButtonExportCSVClick));
+    QPushButton* listPrintButton = commandButton(QStringLiteral("Drucken"), "ButtonListeAusdrucken",
+                                                 output(&OutputCommands::ButtonListeAusdruckenClick));
+    QPushButton* importButton = commandButton(QStringLiteral("Import <-- CSV"), "ButtonImportCSV",
+                                              output(&OutputCommands::ButtonImportCSVClick));
     for (QPushButton* hidden : {recordTextButton, recordPrintButton, csvButton, listPrintButton, importButton})
         hidden->hide();
     QPushButton* listButton = commandButton(QStringLiteral("Geburtstagsliste"), "ButtonGeburtstagslisteErstellen",
@@ -265,6 +273,9 @@ void TForm1::buildUi()
 
 void TForm1::buildMenu()
 {
+    const auto output = [this](void (OutputCommands::*command)()) {
+        return [this, command] { run(m_output, command); };
+    };
     const auto entry = [this](QMenu* menu, const QString& text, const char* name, auto handler,
                               const QString& featureKey = {}) {
         QAction* action = menu->addAction(text, this, handler);
@@ -286,9 +297,9 @@ void TForm1::buildMenu()
     QMenu* record = menuBar()->addMenu(QStringLiteral("Daten&satz"));
     record->setObjectName(QStringLiteral("MenuDatensatz"));
     entry(record, QStringLiteral("Export --> Textdatei"), "DatensatzExportTextdatei1",
-          &TForm1::ButtonDatensatzSpeichernClick, QStringLiteral("DatensatzExportTXT"));
-    entry(record, QStringLiteral("Drucken"), "DatensatzDrucken1", &TForm1::ButtonDatensatzAusdruckenClick,
-          QStringLiteral("DatensatzDrucken"));
+          output(&OutputCommands::ButtonDatensatzSpeichernClick), QStringLiteral("DatensatzExportTXT"));
+    entry(record, QStringLiteral("Drucken"), "DatensatzDrucken1",
+          output(&OutputCommands::ButtonDatensatzAusdruckenClick), QStringLiteral("DatensatzDrucken"));
     const auto reach = [this](void (ReachCommands::*command)()) { return [this, command] { run(m_reach, command); }; };
     entry(record, QStringLiteral("In Zwischenablage (Alle Infos)"), "InZwischenablageAlleInfos1",
           reach(&ReachCommands::JvImgBtnCacheClick), QStringLiteral("DatensatzCache"));
@@ -315,18 +326,18 @@ void TForm1::buildMenu()
           QStringLiteral("DatensatzlisteKopieren"));
     entry(list, QStringLiteral("Datensatz löschen"), "MenuDatensatzLoeschen", &TForm1::ButtonDatensatzLoeschenClick,
           QStringLiteral("DatensatzlisteLoeschen"));
-    entry(list, QStringLiteral("Drucken"), "DatensatzlisteDrucken1", &TForm1::ButtonListeAusdruckenClick,
-          QStringLiteral("DatensatzlisteDrucken"));
+    entry(list, QStringLiteral("Drucken"), "DatensatzlisteDrucken1",
+          output(&OutputCommands::ButtonListeAusdruckenClick), QStringLiteral("DatensatzlisteDrucken"));
     entry(list, QStringLiteral("Export --> Textdatei"), "DatensatzlisteExportTextdatei1",
-          &TForm1::ButtonListeSpeichernClick, QStringLiteral("DatensatzlisteExportTXT"));
-    entry(list, QStringLiteral("Export --> Excel"), "ExportierennachExcel1", &TForm1::ButtonExcelExportClick,
-          QStringLiteral("DatensatzlisteExportXLS"));
-    entry(list, QStringLiteral("Export --> Webdatei"), "Webdateierstellen1", &TForm1::ButtonWebdateiErstellenClick,
-          QStringLiteral("DatensatzlisteExportHTM"));
-    entry(list, QStringLiteral("Export --> CSV (Mail)"), "ExportCSVMail1", &TForm1::ButtonExportCSVClick,
-          QStringLiteral("DatensatzlisteExportCSV"));
-    entry(list, QStringLiteral("Import <-- CSV (Mail)"), "ImportCSVMail1", &TForm1::ButtonImportCSVClick,
-          QStringLiteral("DatensatzlisteImportCSV"));
+          output(&OutputCommands::ButtonListeSpeichernClick), QStringLiteral("DatensatzlisteExportTXT"));
+    entry(list, QStringLiteral("Export --> Excel"), "ExportierennachExcel1",
+          output(&OutputCommands::ButtonExcelExportClick), QStringLiteral("DatensatzlisteExportXLS"));
+    entry(list, QStringLiteral("Export --> Webdatei"), "Webdateierstellen1",
+          output(&OutputCommands::ButtonWebdateiErstellenClick), QStringLiteral("DatensatzlisteExportHTM"));
+    entry(list, QStringLiteral("Export --> CSV (Mail)"), "ExportCSVMail1",
+          output(&OutputCommands::ButtonExportCSVClick), QStringLiteral("DatensatzlisteExportCSV"));
+    entry(list, QStringLiteral("Import <-- CSV (Mail)"), "ImportCSVMail1",
+          output(&OutputCommands::ButtonImportCSVClick), QStringLiteral("DatensatzlisteImportCSV"));
     entry(
         list, QStringLiteral("Suche"), "Suche1", [this] { run(m_reach, &ReachCommands::ButtonSucheClick); },
         QStringLiteral("DatensatzlisteSuchen"));
@@ -827,54 +838,6 @@ void TForm1::JvImgBtnEMailVerfassenClick()
 {
     commitFocusedEditor();
     m_mail->JvImgBtnEMailVerfassenClick();
-}
-
-void TForm1::ButtonDatensatzSpeichernClick()
-{
-    commitFocusedEditor();
-    m_output->ButtonDatensatzSpeichernClick();
-}
-
-void TForm1::ButtonListeSpeichernClick()
-{
-    commitFocusedEditor();
-    m_output->ButtonListeSpeichernClick();
-}
-
-void TForm1::ButtonDatensatzAusdruckenClick()
-{
-    commitFocusedEditor();
-    m_output->ButtonDatensatzAusdruckenClick();
-}
-
-void TForm1::ButtonListeAusdruckenClick()
-{
-    commitFocusedEditor();
-    m_output->ButtonListeAusdruckenClick();
-}
-
-void TForm1::ButtonWebdateiErstellenClick()
-{
-    commitFocusedEditor();
-    m_output->ButtonWebdateiErstellenClick();
-}
-
-void TForm1::ButtonExcelExportClick()
-{
-    commitFocusedEditor();
-    m_output->ButtonExcelExportClick();
-}
-
-void TForm1::ButtonExportCSVClick()
-{
-    commitFocusedEditor();
-    m_output->ButtonExportCSVClick();
-}
-
-void TForm1::ButtonImportCSVClick()
-{
-    commitFocusedEditor();
-    m_output->ButtonImportCSVClick();
 }
 
 void TForm1::ButtonBeendenClick()

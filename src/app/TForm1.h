@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class AddressRecord;
@@ -93,14 +94,6 @@ public:
     void ButtonGeburtstagscheckClick();
     void ButtonGeburtstagslisteErstellenClick();
     void JvImgBtnEMailVerfassenClick();
-    void ButtonDatensatzSpeichernClick();
-    void ButtonListeSpeichernClick();
-    void ButtonDatensatzAusdruckenClick();
-    void ButtonListeAusdruckenClick();
-    void ButtonWebdateiErstellenClick();
-    void ButtonExcelExportClick();
-    void ButtonExportCSVClick();
-    void ButtonImportCSVClick();
 
     // The operation lock: closes and opens the command buttons.
     void ButtonSetButtonsZu();
@@ -143,6 +136,7 @@ protected:
 private:
     void buildUi();
     QPushButton* commandButton(const QString& text, const char* name, void (TForm1::*handler)());
+    QPushButton* commandButton(const QString& text, const char* name, std::function<void()> handler);
     void buildMenu();
     void hideSwitchedOffCommands();
     void JvListView1SelectItem();

@@ -66,7 +66,7 @@ TEST_F(OutputFixture, TextExportsWriteTheBlocksAndOpenTheFile)
     prompts.expectQuestion("Sollen alle Informationen", true);
     opener.succeed = false;
     prompts.expectMessage("Fehler beim Anzeigen der Textdatei!");
-    w.ButtonListeSpeichernClick();
+    w.output().ButtonListeSpeichernClick();
     EXPECT_TRUE(data.read("export-datensaetze.txt").contains("E-Mail (gesch.): carl@firma.de\r\n\r\n"));
 
     // An export that cannot be written says so and leaves no half file.
@@ -74,7 +74,7 @@ TEST_F(OutputFixture, TextExportsWriteTheBlocksAndOpenTheFile)
     config("Dateien", "Datei5", "export-datensatz.txt.d");
     window.reset();
     TForm1& again = started();
-    again.ButtonDatensatzSpeichernClick();
+    again.output().ButtonDatensatzSpeichernClick();
     EXPECT_EQ(again.statusText(), QStringLiteral("Abbruch beim Export des Datensatzes!"));
     EXPECT_TRUE(again.buttonsAuf());
 }
@@ -92,15 +92,15 @@ TEST_F(OutputFixture, PrintoutsAreOneTitledJobWithTheirOwnDateForm)
     EXPECT_EQ(w.statusText(), QStringLiteral("Datensätze erfolgreich ausgedruckt!"));
 
     printer.succeed = false;
-    w.ButtonDatensatzAusdruckenClick();
+    w.output().ButtonDatensatzAusdruckenClick();
     EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Drucken des Datensatzes!"));
-    w.ButtonListeAusdruckenClick();
+    w.output().ButtonListeAusdruckenClick();
     EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Drucken der Datensätze!"));
     EXPECT_TRUE(w.buttonsAuf());
 
     w.listView().clearSelection();
     prompts.expectMessage("Bitte wählen Sie zuerst einen Datensatz aus der Liste unten aus!");
-    w.ButtonDatensatzAusdruckenClick();
+    w.output().ButtonDatensatzAusdruckenClick();
 }
 
 TEST_F(OutputFixture, WebPageAndWorkbookAreWrittenAndOpened)
@@ -120,8 +120,8 @@ TEST_F(OutputFixture, WebPageAndWorkbookAreWrittenAndOpened)
 
     opener.succeed = false;
     prompts.expectMessage("Fehler beim Anzeigen der Webdatei!");
-    w.ButtonWebdateiErstellenClick();
-    w.ButtonExcelExportClick();
+    w.output().ButtonWebdateiErstellenClick();
+    w.output().ButtonExcelExportClick();
     EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Export der Datensätze!"));
     EXPECT_TRUE(w.buttonsAuf());
 }
@@ -164,10 +164,10 @@ TEST_F(OutputFixture, MailCsvGoesOutAndComesBackAsNewRecords)
     prompts.expectFileChoice(data.file("fehlt.csv"));
     prompts.expectMessage("Import-Datei existiert nicht.");
     prompts.expectMessage("Der Import ist abgeschlossen.");
-    w.ButtonImportCSVClick();
+    w.output().ButtonImportCSVClick();
 
     prompts.expectQuestion("Mit dieser Importfunktion", false);
-    w.ButtonImportCSVClick();
+    w.output().ButtonImportCSVClick();
     EXPECT_EQ(w.recordList().rowCount(), 4);
     EXPECT_TRUE(w.buttonsAuf());
 }
