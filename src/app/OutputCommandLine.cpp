@@ -60,7 +60,6 @@ int runExport(const QStringList& arguments, const QString& programDirectory, QTe
     QStringList lines;
     int fileNumber = 6;
     if (kind == u"html") {
-        lines = HtmlExport::page(data->records);
         fileNumber = 7;
     } else if (kind == u"csv") {
         lines = MailCsv::exportLines(data->records);
@@ -73,7 +72,15 @@ int runExport(const QStringList& arguments, const QString& programDirectory, QTe
     const QString path =
         parser.isSet(outFile) ? parser.value(outFile) : data->paths.resolve(data->settings.files.value(fileNumber - 1));
     QString error;
-    if (!TextFile::writeLines(path, lines, &error)) {
+    // The page is streamed into the file: it is far larger than the list itself.
+    const bool written =
+        kind == u"html"
+            ? TextFile::writeAtomically(
+                  path,
+                  [&](QIODevice& file, QString* reason) { return HtmlExport::write(data->records, file, reason); },
+                  &error)
+            : TextFile::writeLines(path, lines, &error);
+    if (!written) {
         err << "Die Datei " << path << " kann nicht geschrieben werden: " << error << Qt::endl;
         return 2;
     }

@@ -133,9 +133,15 @@ void OutputCommands::ButtonWebdateiErstellenClick()
     const QString path = file(7);
     m_window.ButtonSetButtonsZu();
     m_window.setStatus(QStringLiteral("Datensätze werden in Webdatei exportiert!"));
-    if (!writeFile(path, HtmlExport::page(m_window.recordList().records()),
-                   QStringLiteral("Abbruch beim Export der Datensätze!")))
+    QString error;
+    const QList<AddressRecord>& records = m_window.recordList().records();
+    // Streamed: the page of a big list is far larger than the list itself.
+    if (!TextFile::writeAtomically(
+            path, [&](QIODevice& out, QString* reason) { return HtmlExport::write(records, out, reason); }, &error)) {
+        finish(QStringLiteral("Abbruch beim Export der Datensätze!"));
+        m_window.statusLabelToolTip(error);
         return;
+    }
     finish(QStringLiteral("Datensätze erfolgreich in Webdatei exportiert!"));
     openFile(path, QStringLiteral("Fehler beim Anzeigen der Webdatei!"));
 }

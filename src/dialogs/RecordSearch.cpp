@@ -1,37 +1,31 @@
 #include "RecordSearch.h"
 
-#include <QStringMatcher>
+#include "records/SearchText.h"
+
+#include <algorithm>
 
 namespace RecordSearch {
 
 namespace {
 
-bool matchesAll(const AddressRecord& record, const QList<QStringMatcher>& matchers)
+bool matchesAll(const AddressRecord& record, const QList<QByteArray>& words)
 {
-    for (const QStringMatcher& matcher : matchers) {
-        bool found = false;
-        for (const QString& field : record.fields()) {
-            if (matcher.indexIn(field) >= 0) {
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            return false;
-    }
-    return true;
+    const QByteArrayView text = record.searchText();
+    return std::all_of(words.cbegin(), words.cend(), [&](const QByteArray& word) { return text.contains(word); });
 }
 
-QList<QStringMatcher> matchersFor(const QStringList& words)
+// The words folded once. Empty when a word is empty (it is in no field) or holds a character no record
+// can hold (it is in none either).
+QList<QByteArray> prepared(const QStringList& words)
 {
-    QList<QStringMatcher> matchers;
-    for (const QString& word : words) {
-        // An empty word is in every text to QStringMatcher; to the search it is in none.
-        if (word.isEmpty())
+    QList<QByteArray> result;
+    for (const QString& text : words) {
+        const auto word = SearchText::word(text);
+        if (text.isEmpty() || !word)
             return {};
-        matchers.append(QStringMatcher(word, Qt::CaseInsensitive));
+        result.append(*word);
     }
-    return matchers;
+    return result;
 }
 
 } // namespace
@@ -61,18 +55,18 @@ QStringList splitWords(const QString& text)
 
 bool matches(const AddressRecord& record, const QStringList& words)
 {
-    const QList<QStringMatcher> matchers = matchersFor(words);
-    return !matchers.isEmpty() && matchesAll(record, matchers);
+    const QList<QByteArray> wordsToFind = prepared(words);
+    return !wordsToFind.isEmpty() && matchesAll(record, wordsToFind);
 }
 
 QList<int> search(const QList<AddressRecord>& records, const QStringList& words)
 {
     QList<int> found;
-    const QList<QStringMatcher> matchers = matchersFor(words);
-    if (matchers.isEmpty())
+    const QList<QByteArray> searched = prepared(words);
+    if (searched.isEmpty())
         return found;
     for (int i = 0; i < records.size(); ++i) {
-        if (matchesAll(records[i], matchers))
+        if (matchesAll(records[i], searched))
             found.append(i);
     }
     return found;

@@ -1,8 +1,11 @@
 #include "HtmlExport.h"
 
 #include "RecordTextBlock.h"
+#include "platform/Windows1252.h"
 #include "records/DateText.h"
 #include "records/FieldCatalog.h"
+
+#include <algorithm>
 
 namespace HtmlExport {
 
@@ -10,9 +13,17 @@ namespace {
 
 const QString kGreyCell = QStringLiteral("    <td bgcolor=\"#C0C0C0\">&nbsp;</td>");
 const QString kEmptyCell = QStringLiteral("    <td>&nbsp;</td>");
+const QString kValueStart = QStringLiteral(
+    "    <td valign=\"top\"><p style=\"margin-top: 0; margin-bottom: 0\"><font face=\"Arial\" size=\"2\">");
+const QString kLabelStart =
+    QStringLiteral("    <td><p style=\"margin-top: 0; margin-bottom: 0\"><font face=\"Arial\" size=\"1\">");
+const QString kCellEnd = QStringLiteral("</font></td>");
 
 QString escaped(QString value)
 {
+    static const QString special = QStringLiteral("&<>\"");
+    if (std::none_of(value.cbegin(), value.cend(), [](QChar c) { return special.contains(c); }))
+        return value;
     value.replace(u'&', QStringLiteral("&amp;"));
     value.replace(u'<', QStringLiteral("&lt;"));
     value.replace(u'>', QStringLiteral("&gt;"));
@@ -20,68 +31,132 @@ QString escaped(QString value)
     return value;
 }
 
-QString cell(const QString& value)
+// Hands every line of the page to line(); one buffer is reused for the cell lines.
+template <typename Line> void writePage(const QList<AddressRecord>& records, Line&& line)
 {
-    if (value.isEmpty())
-        return kEmptyCell;
-    return QStringLiteral("    <td valign=\"top\"><p style=\"margin-top: 0; margin-bottom: 0\"><font face=\"Arial\" "
-                          "size=\"2\">") +
-           escaped(value) + QStringLiteral("</font></td>");
-}
+    for (const char* head :
+         {"<html>", "<head>", "<title>Adressbuch</title>", "<meta Name=\"description\" Content=\"Adressbuch\">",
+          "<meta Name=\"keywords\" Content=\"Adressbuch, Adressen, Kontakte, Geburtstage\">",
+          "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">", "</head>", "<body>",
+          "<p align=\"center\"><font face=\"Arial\" size=\"3\" "
+          "color=\"#FF0000\"><strong><u>Adressbuch</u></strong></font></p>",
+          "<div align=\"center\"><center>", "<table border=\"1\">"})
+        line(QString::fromLatin1(head));
 
-QString label(const QString& text)
-{
-    return QStringLiteral("    <td><p style=\"margin-top: 0; margin-bottom: 0\"><font face=\"Arial\" size=\"1\">") +
-           text + QStringLiteral("</font></td>");
-}
+    QString buffer;
+    const auto cell = [&](const QString& value) {
+        if (value.isEmpty())
+            return line(kEmptyCell);
+        buffer.resize(0);
+        buffer += kValueStart;
+        buffer += escaped(value);
+        buffer += kCellEnd;
+        line(buffer);
+    };
+    const auto label = [&](const QString& text) {
+        buffer.resize(0);
+        buffer += kLabelStart;
+        buffer += text;
+        buffer += kCellEnd;
+        line(buffer);
+    };
+    const QString rowStart = QStringLiteral("  <tr>");
+    const QString rowEnd = QStringLiteral("  </tr>");
+    const auto greyRow = [&] {
+        line(rowStart);
+        for (int i = 0; i < 4; ++i)
+            line(kGreyCell);
+        line(rowEnd);
+    };
+    const QString privateLabel = QStringLiteral("Tel / Mobil / Fax / E-Mail (privat):");
+    const QString businessLabel = QStringLiteral("Tel / Mobil / Fax / E-Mail (gesch.):");
 
-void row(QStringList& out, const QStringList& cells)
-{
-    out.append(QStringLiteral("  <tr>"));
-    out += cells;
-    out.append(QStringLiteral("  </tr>"));
+    greyRow();
+    for (const AddressRecord& r : records) {
+        const QString postcode = r.field(Field::PLZ);
+        const QString town = r.field(Field::Wohnort);
+        const QString birthday = r.field(Field::Geburtstag);
+        line(rowStart);
+        cell(r.field(Field::NachnameFirma));
+        cell(r.field(Field::Vorname));
+        label(privateLabel);
+        label(businessLabel);
+        line(rowEnd);
+        line(rowStart);
+        line(kEmptyCell);
+        cell(r.field(Field::Strasse));
+        cell(r.field(Field::PTelefon));
+        cell(r.field(Field::GTelefon));
+        line(rowEnd);
+        line(rowStart);
+        line(kEmptyCell);
+        // One of the two alone keeps its blank, as the page always had it.
+        cell(postcode.isEmpty() && town.isEmpty() ? QString() : postcode + u' ' + town);
+        cell(r.field(Field::PMobil));
+        cell(r.field(Field::GMobil));
+        line(rowEnd);
+        line(rowStart);
+        line(kEmptyCell);
+        cell(DateText::isEmpty(birthday) ? QString() : RecordTextBlock::dayMonthYear(birthday));
+        cell(r.field(Field::PFax));
+        cell(r.field(Field::GFax));
+        line(rowEnd);
+        line(rowStart);
+        line(kEmptyCell);
+        cell(r.field(Field::Sonstiges));
+        cell(r.field(Field::PeMail));
+        cell(r.field(Field::GeMail));
+        line(rowEnd);
+        greyRow();
+    }
+    for (const char* end : {"</table>", "</center></div>", "<p>&nbsp;</p>", "</body>", "</html>"})
+        line(QString::fromLatin1(end));
 }
 
 } // namespace
 
 QStringList page(const QList<AddressRecord>& records)
 {
-    QStringList out = {
-        "<html>",
-        "<head>",
-        "<title>Adressbuch</title>",
-        "<meta Name=\"description\" Content=\"Adressbuch\">",
-        "<meta Name=\"keywords\" Content=\"Adressbuch, Adressen, Kontakte, Geburtstage\">",
-        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">",
-        "</head>",
-        "<body>",
-        "<p align=\"center\"><font face=\"Arial\" size=\"3\" "
-        "color=\"#FF0000\"><strong><u>Adressbuch</u></strong></font></p>",
-        "<div align=\"center\"><center>",
-        "<table border=\"1\">",
-    };
-    const QStringList grey = {kGreyCell, kGreyCell, kGreyCell, kGreyCell};
-    row(out, grey);
-    for (const AddressRecord& r : records) {
-        const QString postcode = r.field(Field::PLZ);
-        const QString town = r.field(Field::Wohnort);
-        // One of the two alone keeps its blank, as the page always had it.
-        const QString place = postcode.isEmpty() && town.isEmpty() ? QString() : postcode + u' ' + town;
-        const QString birthday = r.field(Field::Geburtstag);
-        row(out, {cell(r.field(Field::NachnameFirma)), cell(r.field(Field::Vorname)),
-                  label(QStringLiteral("Tel / Mobil / Fax / E-Mail (privat):")),
-                  label(QStringLiteral("Tel / Mobil / Fax / E-Mail (gesch.):"))});
-        row(out, {kEmptyCell, cell(r.field(Field::Strasse)), cell(r.field(Field::PTelefon)),
-                  cell(r.field(Field::GTelefon))});
-        row(out, {kEmptyCell, cell(place), cell(r.field(Field::PMobil)), cell(r.field(Field::GMobil))});
-        row(out, {kEmptyCell, cell(DateText::isEmpty(birthday) ? QString() : RecordTextBlock::dayMonthYear(birthday)),
-                  cell(r.field(Field::PFax)), cell(r.field(Field::GFax))});
-        row(out,
-            {kEmptyCell, cell(r.field(Field::Sonstiges)), cell(r.field(Field::PeMail)), cell(r.field(Field::GeMail))});
-        row(out, grey);
-    }
-    out += {"</table>", "</center></div>", "<p>&nbsp;</p>", "</body>", "</html>"};
+    QStringList out;
+    out.reserve(22 + 36 * records.size());
+    writePage(records, [&](const QString& line) { out.append(line); });
     return out;
+}
+
+bool write(const QList<AddressRecord>& records, QIODevice& out, QString* error)
+{
+    constexpr qsizetype kChunk = 1 << 20;
+    QByteArray chunk;
+    chunk.reserve(kChunk + 4096);
+    QString missing;
+    bool written = true;
+    const auto flush = [&] {
+        written = written && out.write(chunk) == chunk.size();
+        chunk.resize(0);
+    };
+    writePage(records, [&](const QString& line) {
+        const qsizetype at = chunk.size();
+        chunk.resize(at + line.size() + 2);
+        if (!Windows1252::encodeInto(line, chunk.data() + at)) {
+            for (const QChar c : Windows1252::unencodableCharacters(line)) {
+                if (!missing.contains(c))
+                    missing.append(c);
+            }
+        }
+        chunk[at + line.size()] = '\r';
+        chunk[at + line.size() + 1] = '\n';
+        if (chunk.size() >= kChunk)
+            flush();
+    });
+    flush();
+    if (!missing.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Zeichen ohne Windows-1252-Entsprechung: ") + missing;
+        return false;
+    }
+    if (!written && error)
+        *error = out.errorString();
+    return written;
 }
 
 } // namespace HtmlExport

@@ -42,20 +42,21 @@ QString encodeLines(const QStringList& lines, QByteArray& out)
     qsizetype total = 0;
     for (const QString& line : lines)
         total += line.size() + 2;
-    out.clear();
-    out.reserve(total);
+    // Encoded straight into the result: one byte per character, so its size is known in advance.
+    out.resize(total);
+    char* at = out.data();
     QString missing;
-    QByteArray encoded;
     for (const QString& line : lines) {
-        if (!Windows1252::encode(line, encoded)) {
+        if (!Windows1252::encodeInto(line, at)) {
             for (const QChar c : Windows1252::unencodableCharacters(line)) {
                 if (!missing.contains(c))
                     missing.append(c);
             }
             continue;
         }
-        out.append(encoded);
-        out.append("\r\n", 2);
+        at += line.size();
+        *at++ = '\r';
+        *at++ = '\n';
     }
     if (!missing.isEmpty())
         out.clear();
@@ -98,6 +99,26 @@ bool writeAtomically(const QString& path, QByteArrayView bytes, QString* error,
     if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit()) {
         setError(error, file.errorString());
         file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool writeAtomically(const QString& path, const std::function<bool(QIODevice&, QString*)>& write, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, file.errorString());
+        return false;
+    }
+    QString reason;
+    if (!write(file, &reason)) {
+        setError(error, reason.isEmpty() ? file.errorString() : reason);
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        setError(error, file.errorString());
         return false;
     }
     return true;

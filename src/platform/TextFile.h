@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Reading and writing the program's text files: Windows-1252, CR LF line ends, atomic replacement.
@@ -26,6 +27,10 @@ std::optional<QStringList> readLines(const QString& path, QString* error = nullp
 bool writeAtomically(const QString& path, QByteArrayView bytes, QString* error = nullptr,
                      std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
+// The same for a file too big to hold in memory first: write() streams into the temporary file and
+// returns false (with its reason in error) to leave the old file as it was.
+bool writeAtomically(const QString& path, const std::function<bool(QIODevice&, QString*)>& write,
+                     QString* error = nullptr);
 bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr,
                 std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 

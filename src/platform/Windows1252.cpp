@@ -56,6 +56,23 @@ QString unencodableCharacters(QStringView text)
     return result;
 }
 
+bool encodeInto(QStringView text, char* out)
+{
+    const char16_t* in = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = in[i];
+        if (c < 0x80) {
+            out[i] = char(c);
+            continue;
+        }
+        const int b = byteFor(c);
+        if (b < 0)
+            return false;
+        out[i] = char(b);
+    }
+    return true;
+}
+
 bool encode(QStringView text, QByteArray& out)
 {
     out.resize(text.size());

@@ -19,5 +19,7 @@ QString unencodableCharacters(QStringView text);
 // Encodes text; returns false (and leaves out nothing silently) when a character has no byte.
 // On failure out holds the bytes up to the first such character.
 bool encode(QStringView text, QByteArray& out);
+// Writes text.size() bytes to out; false (out partly written) when a character has no byte.
+bool encodeInto(QStringView text, char* out);
 
 } // namespace Windows1252

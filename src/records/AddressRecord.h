@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +31,12 @@ public:
     // the recipients of a mail to this person.
     QString mailAddresses() const;
 
-    bool operator==(const AddressRecord&) const = default;
+    // The fields as the search compares them (see SearchText), made once and kept until a field changes.
+    const QByteArray& searchText() const;
+
+    bool operator==(const AddressRecord& other) const { return m_fields == other.m_fields; }
 
 private:
     QStringList m_fields;
+    mutable QByteArray m_searchText; // empty: not made yet (a made one is never empty)
 };

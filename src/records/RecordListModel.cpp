@@ -56,7 +56,8 @@ std::vector<qsizetype> RecordListModel::nameOrder(const QList<AddressRecord>& re
         keys.push_back(m_collator.sortKey(r.field(Field::NachnameFirma)));
     std::vector<qsizetype> order(records.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return keys[a].compare(keys[b]) < 0; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return keys[a].compare(keys[b]) < 0; });
     return order;
 }
 
@@ -66,6 +67,10 @@ void RecordListModel::setRecords(QList<AddressRecord> records)
     sorted.reserve(records.size());
     for (const qsizetype i : nameOrder(records))
         sorted.append(std::move(records[i]));
+
+    // Made now, while loading, so that even the first search scans compact text.
+    for (const AddressRecord& record : sorted)
+        record.searchText();
 
     beginResetModel();
     m_records = std::move(sorted);

@@ -3,8 +3,11 @@
 #include "config/Settings.h"
 #include "output/HtmlExport.h"
 #include "output/RecordTextBlock.h"
+#include "platform/TextFile.h"
 #include "records/FieldCatalog.h"
 #include "support/QtPrinters.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,13 @@ AddressRecord record(std::initializer_list<std::pair<int, QString>> fields)
     for (const auto& [field, value] : fields)
         r.setField(field, value);
     return r;
+}
+
+QByteArray Windows1252Lines(const QStringList& lines)
+{
+    QByteArray bytes;
+    EXPECT_TRUE(TextFile::encodeLines(lines, bytes).isEmpty());
+    return bytes;
 }
 
 QStringList defaultLabels()
@@ -141,4 +151,15 @@ TEST(HtmlExport, ThePageLineByLineWithValuesEscaped)
                   "  </tr>",
               }));
     EXPECT_EQ(page.size(), 22 + 36);
+
+    // The file form is the same page, encoded as it is streamed.
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    QString error;
+    EXPECT_TRUE(HtmlExport::write({record({{1, "Berg & Söhne"}})}, file, &error));
+    EXPECT_EQ(file.data(), Windows1252Lines(HtmlExport::page({record({{1, "Berg & Söhne"}})})));
+    QBuffer refused;
+    refused.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(HtmlExport::write({record({{1, "Łódź"}})}, refused, &error));
+    EXPECT_TRUE(error.endsWith(QStringLiteral("Łź")));
 }

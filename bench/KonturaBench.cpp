@@ -1,0 +1,296 @@
+// Speed at the sizes users reach: 1,000, 10,000 and 100,000 records.
+#include "DatabaseGenerator.h"
+#include "app/KonturaApplication.h"
+#include "app/TForm1.h"
+#include "birthdays/BirthdayCheck.h"
+#include "config/ConfigFile.h"
+#include "config/DefaultConfig.h"
+#include "config/IniDocument.h"
+#include "config/Settings.h"
+#include "dialogs/RecordSearch.h"
+#include "output/HtmlExport.h"
+#include "output/MailCsv.h"
+#include "output/RecordTextBlock.h"
+#include "platform/Clock.h"
+#include "platform/DesktopOpener.h"
+#include "platform/DialogRunner.h"
+#include "platform/Printer.h"
+#include "platform/QtClipboard.h"
+#include "platform/TextFile.h"
+#include "platform/UserPrompts.h"
+#include "platform/XlsxSpreadsheet.h"
+#include "records/DatabaseFile.h"
+#include "records/DatabaseStore.h"
+#include "records/FieldCatalog.h"
+#include "records/RecordListModel.h"
+
+#include <QDialog>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+class Silent final : public UserPrompts
+{
+public:
+    bool ask(const QString&, Default) override { return false; }
+    void inform(const QString&) override {}
+    void showError(const QString&) override {}
+    QString chooseOpenFile(const QString&, const QString&, const FileFilter&) override { return {}; }
+    QString chooseSaveFile(const QString&, const QString&, const FileFilter&) override { return {}; }
+};
+
+class Day final : public Clock
+{
+public:
+    QDate today() const override { return QDate(2026, 12, 13); }
+    QDateTime now() const override { return QDateTime(today(), QTime(12, 0)); }
+};
+
+class Nowhere final : public DesktopOpener
+{
+public:
+    bool openUrl(const QUrl&) override { return true; }
+};
+
+class Closed final : public DialogRunner
+{
+public:
+    int run(QDialog&) override { return QDialog::Rejected; }
+};
+
+class NoPrinter final : public Printer
+{
+public:
+    bool print(const QStringList&, const QString&, QString*) override { return true; }
+};
+
+// One data folder per size, with the database written once.
+struct Book
+{
+    QTemporaryDir dir;
+    QList<AddressRecord> records; // in the order of the window's list
+    QString path() const { return dir.path() + QLatin1Char('/'); }
+};
+
+Book& book(int size)
+{
+    static std::map<int, std::unique_ptr<Book>> books;
+    auto& slot = books[size];
+    if (!slot) {
+        slot = std::make_unique<Book>();
+        RecordListModel sorted;
+        sorted.setRecords(DatabaseGenerator::records(size));
+        slot->records = sorted.records();
+        DatabaseFile::write(slot->path() + QStringLiteral("daten.kx"), slot->records, u'|');
+        ConfigFile::createDefault(slot->path() + QStringLiteral("config.ini"));
+        // The automatic check would wait in its dialog; the benchmark measures the window alone.
+        ConfigFile::writeValue(slot->path() + QStringLiteral("config.ini"), QStringLiteral("Geburtstags-Check"),
+                               QStringLiteral("AutostartCheck"), QStringLiteral("0"));
+    }
+    return *slot;
+}
+
+QStringList labels()
+{
+    return Settings::read(IniDocument(DefaultConfig::fileLines())).columnCaptions();
+}
+
+struct Services
+{
+    Silent prompts;
+    Day clock;
+    Nowhere opener;
+    Closed dialogs;
+    NoPrinter printer;
+    QTemporaryDir workbooks;
+    XlsxSpreadsheet spreadsheet{workbooks.path(), opener};
+    QtClipboard clipboard;
+    TForm1::Services services() { return {prompts, clock, opener, dialogs, printer, spreadsheet, clipboard}; }
+};
+
+Services& services()
+{
+    static Services s;
+    return s;
+}
+
+std::unique_ptr<TForm1> startedWindow(int size)
+{
+    auto window = std::make_unique<TForm1>(
+        services().services(), TForm1::LaunchOptions{QStringLiteral("/nonexistent/"), book(size).path(), {}});
+    window->show();
+    window->startUp();
+    return window;
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+
+void perRecord(benchmark::State& state)
+{
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Load(benchmark::State& state)
+{
+    const Book& b = book(int(state.range(0)));
+    for (auto _ : state) {
+        RecordListModel list;
+        const auto bytes = TextFile::readBytes(b.path() + QStringLiteral("daten.kx"));
+        list.setRecords(DatabaseFile::parse(*bytes, u'|').records);
+        benchmark::DoNotOptimize(list.rowCount());
+    }
+    perRecord(state);
+}
+
+void BM_Save(benchmark::State& state)
+{
+    const Book& b = book(int(state.range(0)));
+    Silent prompts;
+    const QString p = b.path();
+    DatabaseStore store({p + "save.kx", p + "save1.bak", p + "save2.bak", p + "save3.bak", p + "config.ini", p, {}},
+                        u'|', prompts);
+    DatabaseFile::write(p + "save.kx", b.records, u'|');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.save(b.records));
+    perRecord(state);
+}
+
+void BM_StartUp(benchmark::State& state)
+{
+    book(int(state.range(0)));
+    for (auto _ : state) {
+        auto window = startedWindow(int(state.range(0)));
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(window->recordList().rowCount());
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    perRecord(state);
+}
+
+void BM_BirthdayCheck(benchmark::State& state)
+{
+    const Book& b = book(int(state.range(0)));
+    BirthdayCheck::Options options;
+    options.today = QDate(2026, 12, 13);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BirthdayCheck::run(b.records, options).size());
+    perRecord(state);
+}
+
+void BM_Search(benchmark::State& state, const char* text)
+{
+    const Book& b = book(int(state.range(0)));
+    const QStringList words = RecordSearch::splitWords(QString::fromUtf8(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RecordSearch::search(b.records, words).size());
+    perRecord(state);
+}
+
+void BM_RenameAndReplace(benchmark::State& state)
+{
+    RecordListModel list;
+    list.setRecords(book(int(state.range(0))).records);
+    int row = list.rowCount() / 2;
+    bool toFront = true;
+    for (auto _ : state) {
+        row = list.setField(row, Field::NachnameFirma, toFront ? QStringLiteral("Aachen") : QStringLiteral("Zypresse"));
+        toFront = !toFront;
+    }
+}
+
+void BM_SelectRow(benchmark::State& state)
+{
+    auto window = startedWindow(int(state.range(0)));
+    const int rows = window->recordList().rowCount();
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 7919) % rows;
+        window->selectRow(row);
+    }
+}
+
+void BM_ColumnSort(benchmark::State& state)
+{
+    RecordListModel list;
+    list.setRecords(book(int(state.range(0))).records);
+    bool ascending = true;
+    for (auto _ : state) {
+        list.sortByColumn(Field::Wohnort - 1, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        ascending = !ascending;
+    }
+    perRecord(state);
+}
+
+void BM_Export(benchmark::State& state, int kind)
+{
+    const Book& b = book(int(state.range(0)));
+    const QStringList captions = labels();
+    const QString path = b.path() + QStringLiteral("export.out");
+    for (auto _ : state) {
+        if (kind == 1) {
+            benchmark::DoNotOptimize(TextFile::writeAtomically(
+                path, [&](QIODevice& out, QString* error) { return HtmlExport::write(b.records, out, error); }));
+            continue;
+        }
+        const QStringList lines =
+            kind == 0 ? RecordTextBlock::listLines(b.records, captions, RecordTextBlock::Dates::DayMonthYear,
+                                                   RecordTextBlock::Content::Everything)
+                      : MailCsv::exportLines(b.records);
+        benchmark::DoNotOptimize(TextFile::writeLines(path, lines));
+    }
+    perRecord(state);
+}
+
+void BM_ImportCsv10000(benchmark::State& state)
+{
+    const QByteArray csv = DatabaseGenerator::mailCsv(10000);
+    const QList<AddressRecord>& existing = book(int(state.range(0))).records;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RecordListModel list;
+        list.setRecords(existing);
+        state.ResumeTiming();
+        for (const AddressRecord& record : MailCsv::read(csv).records)
+            list.insertRecord(record);
+        benchmark::DoNotOptimize(list.rowCount());
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+
+BENCHMARK(BM_Load)->Apply(sizes);
+BENCHMARK(BM_Save)->Apply(sizes);
+BENCHMARK(BM_StartUp)->Apply(sizes);
+BENCHMARK(BM_BirthdayCheck)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Search, one_word, "müller")->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Search, three_words, "anna berlin 19")->Apply(sizes);
+BENCHMARK(BM_RenameAndReplace)->Apply(sizes);
+BENCHMARK(BM_SelectRow)->Apply(sizes);
+BENCHMARK(BM_ColumnSort)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Export, text, 0)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Export, web_page, 1)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_Export, mail_csv, 2)->Apply(sizes);
+BENCHMARK(BM_ImportCsv10000)->Apply(sizes);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    KonturaApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, runs the benchmarks at 1,000, 10,000 and 100,000 records, and then
+# measures the peak memory of the program itself with 100,000 records loaded. Extra arguments go to
+# Google Benchmark (for example --benchmark_filter=Search).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build.sh build
+
+QT_QPA_PLATFORM=offscreen build/bench/kontura_bench --benchmark_min_time="${KONTURA_BENCH_MIN_TIME:-0.5}" "$@"
+
+echo
+echo "== Peak memory of kontura with 100,000 records"
+scratch=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+build/bench/kontura_make_book 100000 "$scratch/data"
+# Without the automatic check the window shows the list and waits; nothing else runs.
+sed -i 's/^AutostartCheck=1/AutostartCheck=0/' "$scratch/data/config.ini"
+mkdir -p "$scratch/home"
+HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" QT_QPA_PLATFORM=offscreen \
+  build/kontura --data-dir "$scratch/data" &
+pid=$!
+# Loaded when the resident size stops growing.
+last=0
+steady=0
+for _ in $(seq 1 60); do
+  sleep 1
+  rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
+  if [ "$rss" = "$last" ]; then steady=$((steady + 1)); else steady=0; fi
+  last=$rss
+  [ "$steady" -ge 3 ] && break
+done
+peak=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
+echo "peak resident memory: $((peak / 1024)) MB (target: under 300 MB)"

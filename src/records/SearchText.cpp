@@ -1,0 +1,61 @@
+#include "SearchText.h"
+
+#include "AddressRecord.h"
+#include "platform/Windows1252.h"
+
+#include <array>
+
+namespace SearchText {
+
+namespace {
+
+// Simple case folding (what QString's case-insensitive search uses) from byte to byte; a character
+// whose folded form has no Windows-1252 byte (µ folds to Greek μ) stays as it is.
+const std::array<char, 256>& foldTable()
+{
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QString c = Windows1252::decode(QByteArrayView(&byte, 1));
+            QByteArray folded;
+            t[b] = Windows1252::encode(c.toCaseFolded(), folded) && folded.size() == 1 ? folded[0] : byte;
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+QByteArray of(const AddressRecord& record)
+{
+    const auto& fold = foldTable();
+    qsizetype total = 0;
+    for (const QString& field : record.fields())
+        total += field.size() + 1;
+    QByteArray text(total, '\0');
+    char* at = text.data();
+    for (const QString& field : record.fields()) {
+        // Fields hold only what Windows-1252 can (it is how they were read); anything else is left blank.
+        if (!Windows1252::encodeInto(field, at))
+            std::fill(at, at + field.size(), '\0');
+        for (qsizetype i = 0; i < field.size(); ++i)
+            at[i] = fold[static_cast<unsigned char>(at[i])];
+        at += field.size() + 1;
+    }
+    return text;
+}
+
+std::optional<QByteArray> word(const QString& text)
+{
+    QByteArray bytes;
+    if (!Windows1252::encode(text, bytes))
+        return std::nullopt;
+    const auto& fold = foldTable();
+    for (char& b : bytes)
+        b = fold[static_cast<unsigned char>(b)];
+    return bytes;
+}
+
+} // namespace SearchText
