@@ -261,8 +261,7 @@ void BM_ImportCsv10000(benchmark::State& state)
         RecordListModel list;
         list.setRecords(existing);
         state.ResumeTiming();
-        for (const AddressRecord& record : MailCsv::read(csv).records)
-            list.insertRecord(record);
+        list.insertRecords(MailCsv::read(csv).records);
         benchmark::DoNotOptimize(list.rowCount());
     }
     state.SetItemsProcessed(state.iterations() * 10000);

@@ -130,8 +130,7 @@ int runImportCsv(const QStringList& arguments, const QString& programDirectory, 
     RecordListModel list;
     list.setRecords(content->records);
     const MailCsv::Import import = MailCsv::read(*bytes);
-    for (const AddressRecord& record : import.records)
-        list.insertRecord(record);
+    list.insertRecords(import.records);
     if (!store.save(list.records(), &error)) {
         err << "Die Datenbank-Datei " << store.paths().database << " kann nicht gespeichert werden: " << error
             << Qt::endl;

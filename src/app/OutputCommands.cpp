@@ -209,11 +209,10 @@ void OutputCommands::ButtonImportCSVClick()
                     QStringLiteral("Fehler beim Daten einlesen! Prüfen Sie die Import-Datei!"));
             } else {
                 const MailCsv::Import import = MailCsv::read(*bytes);
-                for (const AddressRecord& record : import.records) {
-                    m_window.setStatus(QStringLiteral("Neuer Datensatz wird eingefügt!"));
-                    m_window.insertRecordAndSelect(record);
-                    m_window.setStatus(QStringLiteral("Neuer Datensatz erfolgreich eingefügt!"));
-                }
+                // All at once: one record at a time would move a big list once per record.
+                m_window.setStatus(QStringLiteral("Neuer Datensatz wird eingefügt!"));
+                m_window.insertRecordsAndSelect(import.records);
+                m_window.setStatus(QStringLiteral("Neuer Datensatz erfolgreich eingefügt!"));
                 if (!import.refused.isEmpty()) {
                     QApplication::processEvents();
                     m_services.prompts.showError(

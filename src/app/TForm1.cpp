@@ -426,13 +426,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-int TForm1::insertRecordAndSelect(const AddressRecord& record)
+void TForm1::insertRecordsAndSelect(const QList<AddressRecord>& records)
 {
+    if (records.isEmpty())
+        return;
     showCount(true);
-    const int row = m_model->insertRecord(record);
-    selectAfterChange(row);
+    selectAfterChange(m_model->insertRecords(records));
     m_editor->editor(Field::NachnameFirma)->setFocus();
-    return row;
 }
 
 void TForm1::showCount(bool pending)

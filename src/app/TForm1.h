@@ -115,8 +115,9 @@ public:
     void setStatus(const QString& text);
     // More about the status, shown when the pointer rests on it (the reason of a failure).
     void statusLabelToolTip(const QString& text);
-    // Adds record at its sorted place and selects it, as a new record: the list counts as changed.
-    int insertRecordAndSelect(const AddressRecord& record);
+    // Adds records at their sorted places and selects the last one, as new records: the list counts as
+    // changed.
+    void insertRecordsAndSelect(const QList<AddressRecord>& records);
     // A chosen link: into the editor and at once into field 17 of the selected row; the list changed.
     void setLink(const QString& path);
     // Selects row in the list, which fills the editors, and scrolls it into view.

@@ -100,26 +100,25 @@ Entry makeEntry(const AddressRecord& r, Pass pass, When when, int distance, int 
     return e;
 }
 
-void checkPass(const QList<AddressRecord>& records, Pass pass, int dateField, int flagField, const QString& caption,
+// One date of one record: the entries it gives in its pass.
+void checkDate(const AddressRecord& r, Pass pass, int dateField, int flagField, const QString& caption,
                const Options& options, QList<Entry>& entries)
 {
-    for (const AddressRecord& r : records) {
-        const QString text = r.field(dateField);
-        if (DateText::isEmpty(text) || Field::isFlagSet(r.field(flagField)))
-            continue;
-        const auto date = DateText::parse(text);
-        if (!date)
-            continue;
-        const int n = DateArithmetic::daysUntilNext(*date, options.today);
-        const int p = DateArithmetic::daysSinceLast(*date, options.today);
-        const int a = DateArithmetic::ageInYears(*date, options.today);
-        if (n > 0 && n <= options.daysBefore)
-            entries.append(makeEntry(r, pass, When::Ahead, n, a + 1, text, caption));
-        if (n == 0)
-            entries.append(makeEntry(r, pass, When::Today, 0, a, text, caption));
-        if (p > 0 && p <= options.daysAfter)
-            entries.append(makeEntry(r, pass, When::Past, p, a, text, caption));
-    }
+    const QString& text = r.fieldRef(dateField);
+    if (DateText::isEmpty(text) || Field::isFlagSet(r.fieldRef(flagField)))
+        return;
+    const auto date = DateText::parse(text);
+    if (!date)
+        return;
+    const int n = DateArithmetic::daysUntilNext(*date, options.today);
+    const int p = DateArithmetic::daysSinceLast(*date, options.today);
+    const int a = DateArithmetic::ageInYears(*date, options.today);
+    if (n > 0 && n <= options.daysBefore)
+        entries.append(makeEntry(r, pass, When::Ahead, n, a + 1, text, caption));
+    if (n == 0)
+        entries.append(makeEntry(r, pass, When::Today, 0, a, text, caption));
+    if (p > 0 && p <= options.daysAfter)
+        entries.append(makeEntry(r, pass, When::Past, p, a, text, caption));
 }
 
 } // namespace
@@ -151,13 +150,26 @@ QStringList headers()
 
 QList<Entry> run(const QList<AddressRecord>& records, const Options& options)
 {
+    // The three passes in one walk over the list (a big list is read from memory once, not three
+    // times); their entries are joined in pass order, as three walks would give them.
     QList<Entry> entries;
-    checkPass(records, Pass::Birthday, Field::Geburtstag, Field::GeburtstagDeaktiviert, options.birthdayCaption,
-              options, entries);
-    checkPass(records, Pass::Anniversary, Field::Jahrestag, Field::JahrestagDeaktiviert, options.anniversaryCaption,
-              options, entries);
-    checkPass(records, Pass::Death, Field::Todestag, Field::TodestagDeaktiviert, options.deathCaption, options,
-              entries);
+    QList<Entry> anniversaries;
+    QList<Entry> deaths;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        // A big list lives all over the heap; asking for the next records' memory early hides the wait.
+        if (i + 16 < records.size())
+            __builtin_prefetch(records[i + 16].fields().constData());
+        if (i + 8 < records.size())
+            __builtin_prefetch(records[i + 8].fieldRef(Field::Geburtstag).constData());
+        const AddressRecord& r = records[i];
+        checkDate(r, Pass::Birthday, Field::Geburtstag, Field::GeburtstagDeaktiviert, options.birthdayCaption, options,
+                  entries);
+        checkDate(r, Pass::Anniversary, Field::Jahrestag, Field::JahrestagDeaktiviert, options.anniversaryCaption,
+                  options, anniversaries);
+        checkDate(r, Pass::Death, Field::Todestag, Field::TodestagDeaktiviert, options.deathCaption, options, deaths);
+    }
+    entries += anniversaries;
+    entries += deaths;
 
     // Sorted through the shared table sort, so the check orders exactly as the tables of the program do.
     QList<QStringList> rows;

@@ -33,3 +33,9 @@ const QByteArray& AddressRecord::searchText() const
         m_searchText = SearchText::of(*this);
     return m_searchText;
 }
+
+const QString& AddressRecord::fieldRef(int number) const
+{
+    static const QString empty;
+    return number >= 1 && number <= m_fields.size() ? m_fields[number - 1] : empty;
+}

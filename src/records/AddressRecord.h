@@ -19,6 +19,8 @@ public:
     {
         return number >= 1 && number <= m_fields.size() ? m_fields[number - 1] : QString();
     }
+    // The same without a copy, for loops over many records.
+    const QString& fieldRef(int number) const;
     void setField(int number, const QString& value);
 
     qsizetype storedFieldCount() const { return m_fields.size(); }

@@ -3,7 +3,6 @@
 #include "platform/TextFile.h"
 #include "platform/UserPrompts.h"
 
-
 namespace {
 
 UserPrompts::FileFilter databaseFilter()
@@ -50,7 +49,8 @@ BackupRestore::RestoreOutcome BackupRestore::restore()
         "fortfahren, dann klicken Sie auf \"Ja\" und wählen anschließend die Sicherungsdatei aus.");
     if (!m_prompts.ask(question, UserPrompts::Default::No))
         return RestoreOutcome::Unchanged;
-    const QString source = m_prompts.chooseOpenFile(QStringLiteral("Datenwiederherstellung"), suggestion(), databaseFilter());
+    const QString source =
+        m_prompts.chooseOpenFile(QStringLiteral("Datenwiederherstellung"), suggestion(), databaseFilter());
     if (source.isEmpty())
         return RestoreOutcome::Unchanged;
     m_status(QStringLiteral("Datenbankdatei wird zurückgesichert."));

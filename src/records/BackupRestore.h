@@ -20,7 +20,11 @@ public:
 
     void backup();
 
-    enum class RestoreOutcome { Unchanged, Restored };
+    enum class RestoreOutcome
+    {
+        Unchanged,
+        Restored
+    };
     // Restored means the file was replaced and the program must end without saving the old list.
     RestoreOutcome restore();
 

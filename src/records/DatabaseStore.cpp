@@ -16,10 +16,11 @@ DatabaseStore::Availability DatabaseStore::ensureExists(const StatusSink& status
     if (!QFileInfo::exists(m_paths.database)) {
         const QString old = FileSystem::newestExistingFile(m_paths.oldDatabaseCandidates);
         if (!old.isEmpty() &&
-            m_prompts.ask(QStringLiteral("Es wurde eine Datenbank-Datei des \"Konturas\" gefunden (%1). Diese stammt evt. "
-                                         "von einer früheren Programmversion. Sollen die Datensätze dieser "
-                                         "Datenbank-Datei übernommen werden?")
-                              .arg(old))) {
+            m_prompts.ask(
+                QStringLiteral("Es wurde eine Datenbank-Datei des \"Konturas\" gefunden (%1). Diese stammt evt. "
+                               "von einer früheren Programmversion. Sollen die Datensätze dieser "
+                               "Datenbank-Datei übernommen werden?")
+                    .arg(old))) {
             TextFile::copyAtomically(old, m_paths.database);
         }
     }

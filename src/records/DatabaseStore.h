@@ -36,7 +36,11 @@ public:
     QChar separator() const { return m_separator; }
     bool oldFormatLoaded() const { return m_oldFormatLoaded; }
 
-    enum class Availability { Ready, EndProgram };
+    enum class Availability
+    {
+        Ready,
+        EndProgram
+    };
     // Takes over an older version's file or creates a new one when the user agrees. EndProgram means
     // the user declined or the file could not be created; the message has been shown.
     Availability ensureExists(const StatusSink& status);

@@ -9,7 +9,10 @@
 namespace DateText {
 
 // The date pickers' stand-in for "no date"; it counts as empty everywhere.
-inline QDate noDate() { return QDate(1900, 1, 1); }
+inline QDate noDate()
+{
+    return QDate(1900, 1, 1);
+}
 
 // Reads characters 1-4 as the year, 6-7 as the month and 9-10 as the day; characters 5 and 8 are not
 // looked at. Fails for a part that is not a decimal number or for a day that does not exist.

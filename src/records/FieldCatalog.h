@@ -4,7 +4,8 @@
 
 // The fixed meaning of the 30 record fields: numbers, default labels and captions, editor names.
 namespace Field {
-enum Number : int {
+enum Number : int
+{
     NachnameFirma = 1,
     Vorname = 2,
     Strasse = 3,
@@ -30,14 +31,19 @@ enum Number : int {
     LastFree = 30,
 };
 
-enum class Kind { Text, Date, Flag };
+enum class Kind
+{
+    Text,
+    Date,
+    Flag
+};
 
 struct Description
 {
     int number;
-    QString label;       // default editor label, "Nachname/Firma:"
-    QString caption;     // default column caption, "Nachname/Firma"
-    QString editorName;  // object name of the editor in the main window
+    QString label;      // default editor label, "Nachname/Firma:"
+    QString caption;    // default column caption, "Nachname/Firma"
+    QString editorName; // object name of the editor in the main window
     Kind kind;
 };
 
@@ -49,6 +55,9 @@ inline constexpr auto kOldHeaderName = u"Nachname/Firma";
 
 // Flags are "x" when set; any letter case of a lone x reads as set.
 bool isFlagSet(const QString& text);
-inline QString flagText(bool set) { return set ? QStringLiteral("x") : QString(); }
+inline QString flagText(bool set)
+{
+    return set ? QStringLiteral("x") : QString();
+}
 
 } // namespace Field

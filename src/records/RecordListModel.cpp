@@ -128,6 +128,52 @@ int RecordListModel::insertRecord(const AddressRecord& record)
     return moveToSortedPlace(row);
 }
 
+int RecordListModel::insertRecords(const QList<AddressRecord>& records)
+{
+    if (records.isEmpty())
+        return -1;
+    if (!m_sortedByName || records.size() == 1) {
+        int row = -1;
+        for (const AddressRecord& record : records)
+            row = insertRecord(record);
+        return row;
+    }
+    // The named ones in name order (stable), merged after equal names already there; unnamed ones last.
+    QList<AddressRecord> named;
+    QList<AddressRecord> unnamed;
+    for (const AddressRecord& record : records)
+        (record.field(Field::NachnameFirma).isEmpty() ? unnamed : named).append(record);
+    const std::vector<qsizetype> order = nameOrder(named);
+    const qsizetype lastIndex = records.size() - 1;
+    const bool lastIsNamed = !records[lastIndex].field(Field::NachnameFirma).isEmpty();
+    const qsizetype lastNamed = lastIsNamed ? named.size() - 1 : -1;
+
+    QList<AddressRecord> merged;
+    merged.reserve(m_records.size() + records.size());
+    int lastRow = -1;
+    qsizetype existing = 0;
+    for (const qsizetype i : order) {
+        const QString name = named[i].field(Field::NachnameFirma);
+        while (existing < m_records.size() &&
+               m_collator.compare(m_records[existing].field(Field::NachnameFirma), name) <= 0)
+            merged.append(std::move(m_records[existing++]));
+        if (i == lastNamed)
+            lastRow = int(merged.size());
+        merged.append(std::move(named[i]));
+    }
+    while (existing < m_records.size())
+        merged.append(std::move(m_records[existing++]));
+    for (AddressRecord& record : unnamed)
+        merged.append(std::move(record));
+    if (!lastIsNamed)
+        lastRow = int(merged.size()) - 1;
+
+    beginResetModel();
+    m_records = std::move(merged);
+    endResetModel();
+    return lastRow;
+}
+
 void RecordListModel::removeRecord(int row)
 {
     if (row < 0 || row >= m_records.size())

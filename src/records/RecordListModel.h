@@ -35,6 +35,9 @@ public:
     int appendRecord(const AddressRecord& record);
     // Appends and moves the row to its sorted place when its name is not empty. Returns the final row.
     int insertRecord(const AddressRecord& record);
+    // Adds many records as insertRecord would one by one, in one pass (an import of thousands into a
+    // big list must not move the list once per record). Returns the final row of the last one, or -1.
+    int insertRecords(const QList<AddressRecord>& records);
     void removeRecord(int row);
     void clear();
 

@@ -1,5 +1,5 @@
-#include "records/FieldCatalog.h"
 #include "records/RecordListModel.h"
+#include "records/FieldCatalog.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -22,7 +22,8 @@ QStringList names(const RecordListModel& model)
 {
     QStringList result;
     for (int row = 0; row < model.rowCount(); ++row)
-        result.append(model.record(row).field(1) + (model.record(row).field(2).isEmpty() ? "" : "/" + model.record(row).field(2)));
+        result.append(model.record(row).field(1) +
+                      (model.record(row).field(2).isEmpty() ? "" : "/" + model.record(row).field(2)));
     return result;
 }
 
@@ -82,4 +83,24 @@ TEST_F(ModelFixture, NewEmptyRecordsStayLastAndCopiesJoinTheirName)
     EXPECT_EQ(model.insertRecord(AddressRecord()), 4); // an unnamed copy stays last
     model.removeRecord(0);
     EXPECT_EQ(model.rowCount(), 4);
+}
+
+TEST_F(ModelFixture, ManyRecordsAtOnceLandWhereOneByOneWouldPutThem)
+{
+    const QList<AddressRecord> existing = {person("Adler"), person("Becker"), person("Krause"), person("Schulz")};
+    const QList<AddressRecord> batch = {person("Zander", "1"), person("Becker", "2"), person("Ämter", "3"),
+                                        person("Becker", "4"), person("Aachen", "5")};
+    RecordListModel oneByOne;
+    oneByOne.setCollator(QCollator(QLocale(QLocale::German, QLocale::Germany)));
+    oneByOne.setRecords(existing);
+    int lastRow = -1;
+    for (const AddressRecord& record : batch)
+        lastRow = oneByOne.insertRecord(record);
+
+    model.setRecords(existing);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    EXPECT_EQ(model.insertRecords(batch), lastRow);
+    EXPECT_EQ(names(model), names(oneByOne));
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(model.insertRecords({}), -1);
 }
