@@ -115,14 +115,6 @@ template <typename Line> void writePage(const QList<AddressRecord>& records, Lin
 
 } // namespace
 
-QStringList page(const QList<AddressRecord>& records)
-{
-    QStringList out;
-    out.reserve(22 + 36 * records.size());
-    writePage(records, [&](const QString& line) { out.append(line); });
-    return out;
-}
-
 bool write(const QList<AddressRecord>& records, QIODevice& out, QString* error)
 {
     constexpr qsizetype kChunk = 1 << 20;

@@ -8,9 +8,6 @@
 // The address book as a web page: a four-column table, five rows per record and a grey row after each.
 namespace HtmlExport {
 
-// The page's lines. Field values are HTML-escaped, so a note cannot add markup or script to the page.
-QStringList page(const QList<AddressRecord>& records);
-
 // Streams the page into out as the file holds it, Windows-1252 with CR LF, without a list of lines (a
 // page of 100,000 records has millions). False, with the reason in error (characters without a
 // Windows-1252 byte, or the device's error), when the page could not be written whole.

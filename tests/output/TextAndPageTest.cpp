@@ -4,6 +4,7 @@
 #include "output/HtmlExport.h"
 #include "output/RecordTextBlock.h"
 #include "platform/TextFile.h"
+#include "platform/Windows1252.h"
 #include "records/FieldCatalog.h"
 #include "support/QtPrinters.h"
 
@@ -21,11 +22,16 @@ AddressRecord record(std::initializer_list<std::pair<int, QString>> fields)
     return r;
 }
 
-QByteArray Windows1252Lines(const QStringList& lines)
+// The page as its file holds it, read back as lines; every line must end in CR LF.
+QStringList pageLines(const QList<AddressRecord>& records)
 {
-    QByteArray bytes;
-    EXPECT_TRUE(TextFile::encodeLines(lines, bytes).isEmpty());
-    return bytes;
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    QString error;
+    EXPECT_TRUE(HtmlExport::write(records, file, &error)) << error.toStdString();
+    EXPECT_TRUE(file.data().endsWith("\r\n"));
+    EXPECT_EQ(file.data().count("\r\n"), file.data().count('\n'));
+    return TextFile::splitLines(Windows1252::decode(file.data()));
 }
 
 QStringList defaultLabels()
@@ -95,7 +101,7 @@ TEST(RecordTextBlock, WritesOnlyWhatIsThereUnderTheColumnCaptions)
 
 TEST(HtmlExport, ThePageLineByLineWithValuesEscaped)
 {
-    const QStringList empty = HtmlExport::page({});
+    const QStringList empty = pageLines({});
     ASSERT_EQ(empty.size(), 17 + 5); // head with the grey row, end
     EXPECT_EQ(empty[0], "<html>");
     EXPECT_EQ(empty[5], "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">");
@@ -104,7 +110,7 @@ TEST(HtmlExport, ThePageLineByLineWithValuesEscaped)
     EXPECT_EQ(empty.mid(17), QStringList({"</table>", "</center></div>", "<p>&nbsp;</p>", "</body>", "</html>"}));
 
     const QStringList page =
-        HtmlExport::page({record({{1, "Berg & Söhne"}, {5, "Ulm"}, {14, "1980-02-03"}, {15, "a < b <script>"}})});
+        pageLines({record({{1, "Berg & Söhne"}, {5, "Ulm"}, {14, "1980-02-03"}, {15, "a < b <script>"}})});
     const QStringList rows = page.mid(17, 36);
     const QString value =
         "    <td valign=\"top\"><p style=\"margin-top: 0; margin-bottom: 0\"><font face=\"Arial\" size=\"2\">";
@@ -152,12 +158,7 @@ TEST(HtmlExport, ThePageLineByLineWithValuesEscaped)
               }));
     EXPECT_EQ(page.size(), 22 + 36);
 
-    // The file form is the same page, encoded as it is streamed.
-    QBuffer file;
-    file.open(QIODevice::WriteOnly);
     QString error;
-    EXPECT_TRUE(HtmlExport::write({record({{1, "Berg & Söhne"}})}, file, &error));
-    EXPECT_EQ(file.data(), Windows1252Lines(HtmlExport::page({record({{1, "Berg & Söhne"}})})));
     QBuffer refused;
     refused.open(QIODevice::WriteOnly);
     EXPECT_FALSE(HtmlExport::write({record({{1, "Łódź"}})}, refused, &error));
