@@ -170,7 +170,7 @@ void BM_StartUp(benchmark::State& state)
     for (auto _ : state) {
         auto window = startedWindow(int(state.range(0)));
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(window->recordList().rowCount());
+        state.counters["rows"] = window->recordList().rowCount();
         state.PauseTiming();
         window.reset();
         state.ResumeTiming();
