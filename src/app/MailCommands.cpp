@@ -33,13 +33,9 @@ void MailCommands::openMailto(const QString& url)
 
 void MailCommands::JvImgBtnEMailVerfassenClick()
 {
-    const int row = m_window.selectedRow();
-    if (row < 0) {
-        QApplication::processEvents();
-        m_services.prompts.inform(QStringLiteral("Bitte wählen Sie zuerst einen Datensatz aus der Liste unten aus!"));
-        m_window.listView().setFocus();
+    if (!m_window.requireSelection())
         return;
-    }
+    const int row = m_window.selectedRow();
     m_window.ButtonSetButtonsZu();
     try {
         const QString to = m_window.recordList().record(row).mailAddresses();

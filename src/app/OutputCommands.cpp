@@ -26,30 +26,13 @@ QString OutputCommands::file(int number) const
     return m_window.paths().resolve(m_window.settings().files.value(number - 1));
 }
 
-bool OutputCommands::requireSelection()
-{
-    if (m_window.selectedRow() >= 0)
-        return true;
-    QApplication::processEvents();
-    m_services.prompts.inform(QStringLiteral("Bitte wählen Sie zuerst einen Datensatz aus der Liste unten aus!"));
-    m_window.listView().setFocus();
-    return false;
-}
-
-void OutputCommands::finish(const QString& status)
-{
-    m_window.setStatus(status);
-    m_window.ButtonSetButtonsAuf();
-    m_window.listView().setFocus();
-}
-
 bool OutputCommands::writeFile(const QString& path, const QStringList& lines, const QString& failureStatus)
 {
     // Written whole or not at all: a failed export never leaves half a file behind.
     QString error;
     if (TextFile::writeLines(path, lines, &error))
         return true;
-    finish(failureStatus);
+    m_window.finishCommand(failureStatus);
     m_window.statusLabelToolTip(error);
     return false;
 }
@@ -64,7 +47,7 @@ void OutputCommands::openFile(const QString& path, const QString& failureMessage
 
 void OutputCommands::ButtonDatensatzSpeichernClick()
 {
-    if (!requireSelection())
+    if (!m_window.requireSelection())
         return;
     const QString path = file(5);
     m_window.ButtonSetButtonsZu();
@@ -74,7 +57,7 @@ void OutputCommands::ButtonDatensatzSpeichernClick()
         RecordTextBlock::lines(m_window.editorPanel().record(), m_window.settings().columnCaptions());
     if (!writeFile(path, lines, QStringLiteral("Abbruch beim Export des Datensatzes!")))
         return;
-    finish(QStringLiteral("Datensatz erfolgreich nach ") + path + QStringLiteral(" gespeichert!"));
+    m_window.finishCommand(QStringLiteral("Datensatz erfolgreich nach ") + path + QStringLiteral(" gespeichert!"));
     openFile(path, QStringLiteral("Fehler beim Anzeigen der Textdatei!"));
 }
 
@@ -91,41 +74,41 @@ void OutputCommands::ButtonListeSpeichernClick()
         everything ? RecordTextBlock::Content::Everything : RecordTextBlock::Content::AddressOnly);
     if (!writeFile(path, lines, QStringLiteral("Abbruch beim Export der Datensätze!")))
         return;
-    finish(QStringLiteral("Datensätze erfolgreich nach ") + path + QStringLiteral(" gespeichert!"));
+    m_window.finishCommand(QStringLiteral("Datensätze erfolgreich nach ") + path + QStringLiteral(" gespeichert!"));
     openFile(path, QStringLiteral("Fehler beim Anzeigen der Textdatei!"));
+}
+
+void OutputCommands::print(const QStringList& lines, const QString& succeeded, const QString& failed)
+{
+    // Both printouts are one job under the same title; only their lines and texts differ.
+    QString error;
+    if (!m_services.printer.print(lines, QStringLiteral("Adressbuch-Datensatz"), &error)) {
+        m_window.finishCommand(failed);
+        m_window.statusLabelToolTip(error);
+        return;
+    }
+    m_window.finishCommand(succeeded);
 }
 
 void OutputCommands::ButtonDatensatzAusdruckenClick()
 {
-    if (!requireSelection())
+    if (!m_window.requireSelection())
         return;
     m_window.ButtonSetButtonsZu();
     m_window.setStatus(QStringLiteral("Datensatz wird ausgedruckt!"));
-    const QStringList lines =
-        RecordTextBlock::lines(m_window.editorPanel().record(), m_window.settings().columnCaptions());
-    QString error;
-    if (!m_services.printer.print(lines, QStringLiteral("Adressbuch-Datensatz"), &error)) {
-        finish(QStringLiteral("Abbruch beim Drucken des Datensatzes!"));
-        m_window.statusLabelToolTip(error);
-        return;
-    }
-    finish(QStringLiteral("Datensatz erfolgreich ausgedruckt!"));
+    print(RecordTextBlock::lines(m_window.editorPanel().record(), m_window.settings().columnCaptions()),
+          QStringLiteral("Datensatz erfolgreich ausgedruckt!"),
+          QStringLiteral("Abbruch beim Drucken des Datensatzes!"));
 }
 
 void OutputCommands::ButtonListeAusdruckenClick()
 {
     m_window.ButtonSetButtonsZu();
     m_window.setStatus(QStringLiteral("Datensätze werden ausgedruckt!"));
-    const QStringList lines =
-        RecordTextBlock::listLines(m_window.recordList().records(), m_window.settings().columnCaptions(),
-                                   RecordTextBlock::Dates::AsStored, RecordTextBlock::Content::Everything);
-    QString error;
-    if (!m_services.printer.print(lines, QStringLiteral("Adressbuch-Datensatz"), &error)) {
-        finish(QStringLiteral("Abbruch beim Drucken der Datensätze!"));
-        m_window.statusLabelToolTip(error);
-        return;
-    }
-    finish(QStringLiteral("Datensätze erfolgreich ausgedruckt!"));
+    print(RecordTextBlock::listLines(m_window.recordList().records(), m_window.settings().columnCaptions(),
+                                     RecordTextBlock::Dates::AsStored, RecordTextBlock::Content::Everything),
+          QStringLiteral("Datensätze erfolgreich ausgedruckt!"),
+          QStringLiteral("Abbruch beim Drucken der Datensätze!"));
 }
 
 void OutputCommands::ButtonWebdateiErstellenClick()
@@ -138,11 +121,11 @@ void OutputCommands::ButtonWebdateiErstellenClick()
     // Streamed: the page of a big list is far larger than the list itself.
     if (!TextFile::writeAtomically(
             path, [&](QIODevice& out, QString* reason) { return HtmlExport::write(records, out, reason); }, &error)) {
-        finish(QStringLiteral("Abbruch beim Export der Datensätze!"));
+        m_window.finishCommand(QStringLiteral("Abbruch beim Export der Datensätze!"));
         m_window.statusLabelToolTip(error);
         return;
     }
-    finish(QStringLiteral("Datensätze erfolgreich in Webdatei exportiert!"));
+    m_window.finishCommand(QStringLiteral("Datensätze erfolgreich in Webdatei exportiert!"));
     openFile(path, QStringLiteral("Fehler beim Anzeigen der Webdatei!"));
 }
 
@@ -164,11 +147,11 @@ void OutputCommands::ButtonExcelExportClick()
     try {
         exportList(m_window.recordList().captions(), rows, QStringLiteral("Adressbuch"));
     } catch (const SpreadsheetError& error) {
-        finish(QStringLiteral("Abbruch beim Export der Datensätze!"));
+        m_window.finishCommand(QStringLiteral("Abbruch beim Export der Datensätze!"));
         m_window.statusLabelToolTip(QString::fromStdString(error.what()));
         return;
     }
-    finish(QStringLiteral("Datensätze erfolgreich nach Excel exportiert!"));
+    m_window.finishCommand(QStringLiteral("Datensätze erfolgreich nach Excel exportiert!"));
 }
 
 void OutputCommands::ButtonExportCSVClick()
@@ -179,7 +162,8 @@ void OutputCommands::ButtonExportCSVClick()
     if (!writeFile(path, MailCsv::exportLines(m_window.recordList().records()),
                    QStringLiteral("Abbruch beim Export der Mail-Datensätze!")))
         return;
-    finish(QStringLiteral("Mail-Datensätze erfolgreich nach ") + path + QStringLiteral(" gespeichert!"));
+    m_window.finishCommand(QStringLiteral("Mail-Datensätze erfolgreich nach ") + path +
+                           QStringLiteral(" gespeichert!"));
     openFile(path, QStringLiteral("Fehler beim Anzeigen der Mail-CSV-Datei!"));
 }
 

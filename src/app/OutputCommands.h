@@ -28,9 +28,8 @@ public:
 private:
     // Writes lines to path; on failure shows failureStatus and opens the lock again.
     bool writeFile(const QString& path, const QStringList& lines, const QString& failureStatus);
-    void finish(const QString& status);
     void openFile(const QString& path, const QString& failureMessage);
-    bool requireSelection();
+    void print(const QStringList& lines, const QString& succeeded, const QString& failed);
     QString file(int number) const;
 
     TForm1& m_window;

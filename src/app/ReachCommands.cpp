@@ -48,23 +48,6 @@ void ReachCommands::applySettings(const Settings& settings)
     m_phoneBook->setTemplates(settings.urlPhoneBook, settings.urlReversePhoneBook);
 }
 
-bool ReachCommands::requireSelection()
-{
-    if (m_window.selectedRow() >= 0)
-        return true;
-    QApplication::processEvents();
-    m_services.prompts.inform(QStringLiteral("Bitte wählen Sie zuerst einen Datensatz aus der Liste unten aus!"));
-    m_window.listView().setFocus();
-    return false;
-}
-
-void ReachCommands::finish(const QString& status)
-{
-    m_window.setStatus(status);
-    m_window.ButtonSetButtonsAuf();
-    m_window.listView().setFocus();
-}
-
 bool ReachCommands::openUrl(const QString& url, const QString& failureMessage)
 {
     if (m_services.opener.openUrl(QUrl(url)))
@@ -108,9 +91,9 @@ void ReachCommands::JvImgBtnTelefonbuchSucheClick()
             m_phoneBook->fill(r.field(Field::NachnameFirma), r.field(Field::Wohnort), r.field(Field::PTelefon));
         }
         m_services.dialogs.run(*m_phoneBook);
-        finish(QStringLiteral("!"));
+        m_window.finishCommand(QStringLiteral("!"));
     } catch (const std::exception&) {
-        finish(QStringLiteral("Abbruch bei der Telefonbuch-Suche im Internet!"));
+        m_window.finishCommand(QStringLiteral("Abbruch bei der Telefonbuch-Suche im Internet!"));
     }
 }
 
@@ -121,7 +104,7 @@ void ReachCommands::webLookUp(const QString& urlTemplate, const QString& started
     m_window.setStatus(started);
     const int row = m_window.selectedRow();
     if (row < 0) {
-        finish(QStringLiteral("!"));
+        m_window.finishCommand(QStringLiteral("!"));
         QApplication::processEvents();
         m_services.prompts.inform(QStringLiteral("Bitte wählen Sie zuerst einen Datensatz aus!"));
         return;
@@ -134,7 +117,7 @@ void ReachCommands::webLookUp(const QString& urlTemplate, const QString& started
     values.append({QStringLiteral("[PLZ]"), r.field(Field::PLZ)});
     values.append({QStringLiteral("[Ort]"), r.field(Field::Wohnort)});
     const QString url = UrlTemplate::fill(urlTemplate, values);
-    finish(QStringLiteral("!"));
+    m_window.finishCommand(QStringLiteral("!"));
     if (!openUrl(url, QStringLiteral("Fehler beim Anzeigen der Internetseite!")))
         m_window.setStatus(failed);
 }
@@ -153,7 +136,7 @@ void ReachCommands::JvImgBtnWetterClick()
 
 void ReachCommands::JvImgBtnLinkAuswahlClick()
 {
-    if (!requireSelection())
+    if (!m_window.requireSelection())
         return;
     const QString path = m_services.prompts.chooseOpenFile(QStringLiteral("Link auswählen"), QString(),
                                                            {QStringLiteral("Alle Dateien (*)"), QString()});
@@ -164,7 +147,7 @@ void ReachCommands::JvImgBtnLinkAuswahlClick()
 
 void ReachCommands::JvImgBtnLinkStartenClick()
 {
-    if (!requireSelection())
+    if (!m_window.requireSelection())
         return;
     const QString link = m_window.editorPanel().value(Field::Link);
     switch (LinkTarget::classify(link)) {
@@ -217,7 +200,7 @@ void ReachCommands::Info1Click()
 
 void ReachCommands::JvImgBtnCacheClick()
 {
-    if (!requireSelection())
+    if (!m_window.requireSelection())
         return;
     m_window.ButtonSetButtonsZu();
     m_window.setStatus(QStringLiteral("Datensatz wird in Zwischenablage kopiert!"));
@@ -225,18 +208,18 @@ void ReachCommands::JvImgBtnCacheClick()
     const QStringList lines =
         RecordTextBlock::lines(m_window.editorPanel().record(), m_window.settings().columnCaptions());
     m_services.clipboard.setText(lines.join(QStringLiteral("\r\n")) + (lines.isEmpty() ? "" : "\r\n"));
-    finish(QStringLiteral("Datensatz erfolgreich in Zwischenablage kopiert!"));
+    m_window.finishCommand(QStringLiteral("Datensatz erfolgreich in Zwischenablage kopiert!"));
 }
 
 void ReachCommands::JvImgBtnCacheAdresseClick()
 {
-    if (!requireSelection())
+    if (!m_window.requireSelection())
         return;
     m_window.ButtonSetButtonsZu();
     m_window.setStatus(QStringLiteral("Adressdaten werden in die Zwischenablage kopiert!"));
     const QStringList lines = RecordTextBlock::addressLabel(m_window.editorPanel().record());
     m_services.clipboard.setText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    finish(QStringLiteral("Adressdaten erfolgreich in die Zwischenablage kopiert!"));
+    m_window.finishCommand(QStringLiteral("Adressdaten erfolgreich in die Zwischenablage kopiert!"));
 }
 
 void ReachCommands::copyMailAddress(int field)
@@ -244,7 +227,7 @@ void ReachCommands::copyMailAddress(int field)
     m_window.ButtonSetButtonsZu();
     m_window.setStatus(QStringLiteral("E-Mail-Adresse wird in Zwischenablage kopiert!"));
     m_services.clipboard.setText(m_window.editorPanel().value(field));
-    finish(QStringLiteral("E-Mail-Adresse erfolgreich in Zwischenablage kopiert!"));
+    m_window.finishCommand(QStringLiteral("E-Mail-Adresse erfolgreich in Zwischenablage kopiert!"));
 }
 
 void ReachCommands::ButtonCacheEMailPrivatClick()

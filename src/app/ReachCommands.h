@@ -48,8 +48,6 @@ private:
     void webLookUp(const QString& urlTemplate, const QString& started, const QString& failed, bool withStreet);
     bool openUrl(const QString& url, const QString& failureMessage);
     void copyMailAddress(int field);
-    bool requireSelection();
-    void finish(const QString& status);
 
     TForm1& m_window;
     TForm1::Services m_services;

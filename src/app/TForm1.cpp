@@ -395,6 +395,23 @@ void TForm1::setStatus(const QString& text)
     m_statusLabel->setToolTip(QString());
 }
 
+bool TForm1::requireSelection()
+{
+    if (selectedRow() >= 0)
+        return true;
+    QApplication::processEvents();
+    m_services.prompts.inform(QStringLiteral("Bitte wählen Sie zuerst einen Datensatz aus der Liste unten aus!"));
+    m_listView->setFocus();
+    return false;
+}
+
+void TForm1::finishCommand(const QString& status)
+{
+    setStatus(status);
+    ButtonSetButtonsAuf();
+    m_listView->setFocus();
+}
+
 void TForm1::statusLabelToolTip(const QString& text)
 {
     m_statusLabel->setToolTip(text);

@@ -113,6 +113,11 @@ public:
     const Settings& settings() const { return m_settings; }
     QString statusText() const;
     void setStatus(const QString& text);
+    // For commands on the selected record: true when a row is selected; otherwise says so and gives the
+    // list the focus.
+    bool requireSelection();
+    // The end of a command: its status text, the lock opened, the list focused.
+    void finishCommand(const QString& status);
     // More about the status, shown when the pointer rests on it (the reason of a failure).
     void statusLabelToolTip(const QString& text);
     // Adds records at their sorted places and selects the last one, as new records: the list counts as

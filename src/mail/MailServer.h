@@ -4,6 +4,9 @@
 #include <QSslCertificate>
 #include <QString>
 
+class QObject;
+class QSslSocket;
+
 // Where and as whom the mail goes out, and how patient the client is.
 struct MailServer
 {
@@ -14,4 +17,8 @@ struct MailServer
     int timeoutMs = 30000;                           // for connecting and for every reply
     bool implicitTls = false;                        // TLS from the first byte, as on port 465
     QList<QSslCertificate> extraTrustedCertificates; // trusted besides the system's (a test's own CA)
+
+    // A socket for this server whose TLS, when it comes, checks the certificate against the system's
+    // trust store (and the extra certificates) and the host name.
+    QSslSocket* newSocket(QObject* parent) const;
 };

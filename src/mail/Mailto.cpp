@@ -1,17 +1,14 @@
 #include "Mailto.h"
 
+#include "platform/UrlPart.h"
+
 namespace Mailto {
 
 namespace {
 
-QString part(QString text)
+QString part(const QString& text)
 {
-    // "%" first, so the escapes added after it stay as they are.
-    text.replace(u'%', QStringLiteral("%25"));
-    text.replace(u'&', QStringLiteral("%26"));
-    text.replace(u'#', QStringLiteral("%23"));
-    text.replace(u'?', QStringLiteral("%3F"));
-    return text;
+    return UrlPart::escaped(text, u"%&#?");
 }
 
 } // namespace

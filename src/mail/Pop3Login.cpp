@@ -1,6 +1,5 @@
 #include "Pop3Login.h"
 
-#include <QSslConfiguration>
 #include <QSslSocket>
 
 Pop3Login::Pop3Login(QObject* parent) : QObject(parent)
@@ -46,12 +45,7 @@ void Pop3Login::login(const MailServer& server)
     m_step = Step::Greeting;
     m_running = true;
 
-    m_socket = new QSslSocket(this);
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.addCaCertificates(server.extraTrustedCertificates);
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    m_socket->setSslConfiguration(tls);
-    m_socket->setPeerVerifyName(server.host);
+    m_socket = server.newSocket(this);
     connect(m_socket, &QSslSocket::readyRead, this, &Pop3Login::readyRead);
     connect(m_socket, &QSslSocket::encrypted, this, [this] {
         if (m_step == Step::Stls)

@@ -1,7 +1,6 @@
 #include "SmtpClient.h"
 
 #include <QHostInfo>
-#include <QSslConfiguration>
 #include <QSslSocket>
 
 SmtpClient::SmtpClient(QObject* parent) : QObject(parent), m_localHostName(QHostInfo::localHostName())
@@ -34,12 +33,7 @@ void SmtpClient::send(const MailServer& server, const QString& sender, const QSt
     m_mechanisms.clear();
     m_running = true;
 
-    m_socket = new QSslSocket(this);
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.addCaCertificates(server.extraTrustedCertificates);
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    m_socket->setSslConfiguration(tls);
-    m_socket->setPeerVerifyName(server.host);
+    m_socket = server.newSocket(this);
     connect(m_socket, &QSslSocket::readyRead, this, &SmtpClient::readyRead);
     connect(m_socket, &QSslSocket::encrypted, this, &SmtpClient::encrypted);
     connect(m_socket, &QSslSocket::sslErrors, this, &SmtpClient::sslErrors);

@@ -36,12 +36,6 @@ struct BirthdayMailFixture : MainWindowHarness
                                      {Field::GeMail, "dorn@firma.de"}}) +
                        databaseLine("Eck", "Carl", {{Field::Geburtstag, "1974-03-10"}}));
     }
-    void config(const QString& section, const QString& key, const QString& value)
-    {
-        if (!data.exists("config.ini"))
-            ASSERT_TRUE(ConfigFile::createDefault(data.file("config.ini")));
-        ASSERT_TRUE(ConfigFile::writeValue(data.file("config.ini"), section, key, value));
-    }
     // Announces the result dialog of the next check: the rows ticked, then "Geburtstags-Mail schreiben".
     void tickAndMail(const QList<int>& rows)
     {

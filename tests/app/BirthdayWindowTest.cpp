@@ -28,12 +28,6 @@ struct BirthdayWindowFixture : MainWindowHarness
         dialogs.tolerate({});
         clock.setToday(QDate(2024, 3, 10));
     }
-    void config(const QString& section, const QString& key, const QString& value)
-    {
-        if (!data.exists("config.ini"))
-            ASSERT_TRUE(ConfigFile::createDefault(data.file("config.ini")));
-        ASSERT_TRUE(ConfigFile::writeValue(data.file("config.ini"), section, key, value));
-    }
     // A list of three persons; Berg is due in two days.
     void threePersons()
     {
@@ -142,7 +136,7 @@ TEST_F(BirthdayWindowFixture, ReminderWithNothingDueEndsTheProgram)
         // The timer of the dialog closes it; a shortened interval keeps the test quick.
         dialogs.expect("TOKBottomDlg1", [](QDialog& dialog) {
             dialog.findChild<QTimer*>("Timer1")->start(10);
-            QTest::qWaitFor([&] { return !dialog.isVisible(); }, 3000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 3000));
         });
         EXPECT_EQ(makeWith({program.path(), data.path(), argument}).startUp(), TForm1::StartupResult::Running);
         EXPECT_FALSE(window->isVisible()) << argument.toStdString();

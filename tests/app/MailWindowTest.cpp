@@ -34,12 +34,6 @@ struct MailWindowFixture : MainWindowHarness
         dialogs.tolerate({});
         config("Geburtstags-Check", "AutostartCheck", "0");
     }
-    void config(const QString& section, const QString& key, const QString& value)
-    {
-        if (!data.exists("config.ini"))
-            ASSERT_TRUE(ConfigFile::createDefault(data.file("config.ini")));
-        ASSERT_TRUE(ConfigFile::writeValue(data.file("config.ini"), section, key, value));
-    }
     void internalMailTo(quint16 smtpPort)
     {
         config("Mail-Konfiguration", "Externes-Standard-Mail-Programm", "0");

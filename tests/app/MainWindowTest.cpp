@@ -25,12 +25,6 @@ struct MainWindowFixture : MainWindowHarness
     }
     QString count() const { return window->findChild<QLabel*>("LabelAnzahlDS")->text(); }
     QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(name); }
-    void writeConfig(const QString& section, const QString& key, const QString& value)
-    {
-        if (!data.exists("config.ini"))
-            ASSERT_TRUE(ConfigFile::createDefault(data.file("config.ini")));
-        ASSERT_TRUE(ConfigFile::writeValue(data.file("config.ini"), section, key, value));
-    }
 };
 
 QByteArray line(const QString& name)
@@ -79,8 +73,8 @@ TEST_F(MainWindowFixture, AnEmptyFileGivesOneNewRecordThatCountsAsAChange)
 TEST_F(MainWindowFixture, LoadsSortedWithConfiguredCaptionsAndWidths)
 {
     data.write("daten.kx", fixture("mixed.kx"));
-    writeConfig("Header", "Header1", "Name|Vorname|");
-    writeConfig("ListView", "Spaltenbreite", "200|x|");
+    config("Header", "Header1", "Name|Vorname|");
+    config("ListView", "Spaltenbreite", "200|x|");
     TForm1& w = started();
     EXPECT_EQ(count(), QStringLiteral("Anzahl: 5"));
     EXPECT_TRUE(w.oldFormatLoaded());
@@ -155,7 +149,7 @@ TEST_F(MainWindowFixture, ClosingAsksToSaveChangesAndWritesOnlyChangedWidths)
 TEST_F(MainWindowFixture, ClosingStoresChangedWidthsAndHonoursTheSaveSwitch)
 {
     data.write("daten.kx", "");
-    writeConfig("Funktionsaktivierung", "SpeichernAbfrageBeimBeenden", "0");
+    config("Funktionsaktivierung", "SpeichernAbfrageBeimBeenden", "0");
     TForm1& w = started();
     w.listView().header()->resizeSection(1, 77);
     EXPECT_TRUE(w.close()); // no question although the list changed
@@ -168,7 +162,7 @@ TEST_F(MainWindowFixture, ClosingStoresChangedWidthsAndHonoursTheSaveSwitch)
 TEST_F(MainWindowFixture, FeatureSwitchHidesSaving)
 {
     data.write("daten.kx", line("Adler"));
-    writeConfig("Funktionsaktivierung", "DatensatzlisteAbspeichern", "0");
+    config("Funktionsaktivierung", "DatensatzlisteAbspeichern", "0");
     started();
     EXPECT_TRUE(button("ButtonDatensatzAendern")->isHidden());
     EXPECT_FALSE(button("ButtonBeenden")->isHidden());

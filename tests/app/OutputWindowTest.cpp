@@ -28,12 +28,6 @@ struct OutputFixture : MainWindowHarness
                          {{Field::Wohnort, "Ulm"}, {Field::PeMail, "anna@x.de"}, {Field::Geburtstag, "1980-02-03"}}) +
                 databaseLine("Dorn", "Carl", {{Field::GeMail, "carl@firma.de"}}));
     }
-    void config(const QString& section, const QString& key, const QString& value)
-    {
-        if (!data.exists("config.ini"))
-            ASSERT_TRUE(ConfigFile::createDefault(data.file("config.ini")));
-        ASSERT_TRUE(ConfigFile::writeValue(data.file("config.ini"), section, key, value));
-    }
     TForm1& started()
     {
         EXPECT_EQ(start(), TForm1::StartupResult::Running);

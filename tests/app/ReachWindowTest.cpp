@@ -45,12 +45,6 @@ struct ReachFixture : MainWindowHarness
                                    databaseLine("Zwilling", "Zoe", {{Field::Sonstiges, "gleich"}}) +
                                    databaseLine("Zwilling", "Zoe", {{Field::Sonstiges, "gleich"}}));
     }
-    void config(const QString& section, const QString& key, const QString& value)
-    {
-        if (!data.exists("config.ini"))
-            ASSERT_TRUE(ConfigFile::createDefault(data.file("config.ini")));
-        ASSERT_TRUE(ConfigFile::writeValue(data.file("config.ini"), section, key, value));
-    }
     TForm1& started()
     {
         EXPECT_EQ(start(), TForm1::StartupResult::Running);

@@ -4,6 +4,7 @@
 #include "output/RecordTextBlock.h"
 #include "records/FieldCatalog.h"
 #include "support/QtPrinters.h"
+#include "support/RecordBuilder.h"
 #include "support/TempDataDir.h"
 
 #include <QDir>
@@ -11,14 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-AddressRecord record(std::initializer_list<std::pair<int, QString>> fields)
-{
-    AddressRecord r;
-    for (const auto& [field, value] : fields)
-        r.setField(field, value);
-    return r;
-}
 
 } // namespace
 

@@ -91,7 +91,7 @@ TEST(MailSender, LogsInOverPop3FirstAndKeepsThatConnectionUntilTheNextSend)
     EXPECT_EQ(second.outcome, MailSender::Outcome::Sent);
     ASSERT_EQ(pop3.connections, 2);
     // The QUIT of the first connection may arrive after the new connection's first lines.
-    QTest::qWaitFor([&] { return pop3.sessions[0].contains("QUIT"); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pop3.sessions[0].contains("QUIT"); }, 5000));
     EXPECT_EQ(pop3.sessions[0], QList<QByteArray>({"CAPA", "USER konto", "PASS geheim", "QUIT"}));
     EXPECT_EQ(pop3.sessions[1], QList<QByteArray>({"CAPA", "USER konto", "PASS geheim"}));
 }

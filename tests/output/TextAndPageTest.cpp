@@ -7,20 +7,13 @@
 #include "platform/Windows1252.h"
 #include "records/FieldCatalog.h"
 #include "support/QtPrinters.h"
+#include "support/RecordBuilder.h"
 
 #include <QBuffer>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-AddressRecord record(std::initializer_list<std::pair<int, QString>> fields)
-{
-    AddressRecord r;
-    for (const auto& [field, value] : fields)
-        r.setField(field, value);
-    return r;
-}
 
 // The page as its file holds it, read back as lines; every line must end in CR LF.
 QStringList pageLines(const QList<AddressRecord>& records)

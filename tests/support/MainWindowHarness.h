@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TForm1.h"
+#include "config/ConfigFile.h"
 #include "platform/QtClipboard.h"
 #include "platform/XlsxSpreadsheet.h"
 #include "support/FixedClock.h"
@@ -43,4 +44,12 @@ struct MainWindowHarness : ::testing::Test
         return *window;
     }
     TForm1::StartupResult start(const QString& dataDir = {}) { return make(dataDir).startUp(); }
+
+    // Sets one value in the scratch folder's config.ini, creating the default file first.
+    void config(const QString& section, const QString& key, const QString& value)
+    {
+        if (!data.exists("config.ini"))
+            ASSERT_TRUE(ConfigFile::createDefault(data.file("config.ini")));
+        ASSERT_TRUE(ConfigFile::writeValue(data.file("config.ini"), section, key, value));
+    }
 };

@@ -34,7 +34,12 @@ public:
     FileFilter lastFilter;
 
 private:
-    enum class Kind { Question, Message, File };
+    enum class Kind
+    {
+        Question,
+        Message,
+        File
+    };
     struct Step
     {
         Kind kind;
