@@ -10,6 +10,8 @@ packages=(
   xvfb xauth
   python3-aiosmtpd
   libxlsxwriter-dev poppler-utils
+  python3-vobject radicale python3-icalendar python3-recurring-ical-events
+  dbus desktop-file-utils dpkg-dev file
 )
 
 missing=()
