@@ -11,7 +11,7 @@ packages=(
   python3-aiosmtpd
   libxlsxwriter-dev poppler-utils
   python3-vobject radicale python3-icalendar python3-recurring-ical-events
-  dbus desktop-file-utils dpkg-dev file
+  dbus libglib2.0-bin desktop-file-utils dpkg-dev file
 )
 
 missing=()

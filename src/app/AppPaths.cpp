@@ -1,5 +1,7 @@
 #include "AppPaths.h"
 
+#include "platform/AutostartEntry.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -49,5 +51,6 @@ AppPaths AppPaths::determine(const QString& programDirectory, const QString& dat
     paths.userFolder = withSlash(profile.isEmpty() ? QDir::homePath() : profile);
     const QString drive = qEnvironmentVariable("SystemDrive");
     paths.systemDriveRoot = drive.isEmpty() ? QStringLiteral("/") : withSlash(drive);
+    paths.autostartDirectory = AutostartEntry::userDirectory();
     return paths;
 }

@@ -11,6 +11,7 @@ struct AppPaths
     QString dataDirectory; // ends in "/"
     QString userFolder;    // the user's home, ends in "/"
     QString systemDriveRoot;
+    QString autostartDirectory; // the desktop's autostart entries, ends in "/"
 
     QString configPath() const { return dataDirectory + QStringLiteral("config.ini"); }
 

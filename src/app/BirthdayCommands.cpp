@@ -9,6 +9,7 @@
 #include "birthdays/TOKBottomDlg6.h"
 #include "config/TOKBottomDlg3.h"
 #include "mail/Mailto.h"
+#include "platform/AutostartEntry.h"
 #include "platform/Clock.h"
 #include "platform/DesktopOpener.h"
 #include "platform/DialogRunner.h"
@@ -17,6 +18,7 @@
 #include "records/RecordListModel.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTreeView>
 
 BirthdayCommands::BirthdayCommands(TForm1& window, TForm1::Services services)
@@ -156,4 +158,29 @@ QList<QStringList> BirthdayCommands::lastCheckTable() const
 QList<QStringList> BirthdayCommands::lastListTable() const
 {
     return QList<QStringList>{BirthdayList::headers()} + m_lastList;
+}
+
+bool BirthdayCommands::loginReminderPresent() const
+{
+    return AutostartEntry(m_window.paths().autostartDirectory).isPresent();
+}
+
+bool BirthdayCommands::setLoginReminder(bool on)
+{
+    const AutostartEntry entry(m_window.paths().autostartDirectory);
+    QString error;
+    if (on) {
+        QStringList command{m_window.paths().programDirectory +
+                                QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                            QStringLiteral("g")};
+        if (!m_window.launchOptions().dataDirOverride.isEmpty())
+            command << QStringLiteral("--data-dir") << m_window.paths().dataDirectory;
+        if (!entry.write(command, &error))
+            m_services.prompts.showError(
+                QStringLiteral("Die Erinnerung bei der Anmeldung kann nicht eingerichtet werden!\n%1").arg(error));
+    } else if (!entry.remove(&error)) {
+        m_services.prompts.showError(
+            QStringLiteral("Die Erinnerung bei der Anmeldung kann nicht entfernt werden!\n%1").arg(error));
+    }
+    return entry.isPresent();
 }

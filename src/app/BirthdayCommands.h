@@ -29,6 +29,12 @@ public:
     // otherwise the caller ends the program.
     bool reminderStart();
 
+    // "Geburtstags-Erinnerung bei der Anmeldung": writes or removes the desktop's autostart entry that
+    // starts this program as the birthday reminder (with the same data folder when one was given).
+    // Returns whether the entry is there afterwards; a failure has been reported.
+    bool setLoginReminder(bool on);
+    bool loginReminderPresent() const;
+
     // The last run's tables with their header rows, for the debug dump.
     QList<QStringList> lastCheckTable() const;
     QList<QStringList> lastListTable() const;

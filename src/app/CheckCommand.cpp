@@ -2,15 +2,22 @@
 
 #include "TerminalData.h"
 #include "birthdays/BirthdayCheck.h"
+#include "birthdays/ReminderNotice.h"
+#include "platform/DesktopNotifier.h"
 
 namespace CheckCommand {
 
-int run(const QStringList& arguments, const QString& programDirectory, QTextStream& out, QTextStream& err)
+int run(const QStringList& arguments, const QString& programDirectory, QTextStream& out, QTextStream& err,
+        DesktopNotifier& notifier)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Geburtstags-Check ohne Fenster: eine Zeile je Eintrag (Tage, Tabulator, Text).\n"
                        "Rückgabewert 0: etwas gefunden, 1: nichts, 2: Fehler."));
+    const QCommandLineOption notify(QStringLiteral("notify"),
+                                    QStringLiteral("Zusätzlich eine Desktop-Benachrichtigung zeigen, wenn etwas "
+                                                   "ansteht."));
+    parser.addOption(notify);
     if (const auto status = TerminalData::parse(parser, QStringLiteral("check"), arguments, out, err))
         return *status;
     const auto today = TerminalData::today(parser, err);
@@ -24,7 +31,18 @@ int run(const QStringList& arguments, const QString& programDirectory, QTextStre
     for (const auto& entry : entries)
         out << entry.days << '\t' << entry.display << '\n';
     out.flush();
-    return entries.isEmpty() ? 1 : 0;
+    if (entries.isEmpty())
+        return 1;
+
+    if (parser.isSet(notify)) {
+        const auto notice = ReminderNotice::from(entries);
+        QString error;
+        if (!notifier.notify(notice.summary, notice.body, &error)) {
+            err << "Die Benachrichtigung kann nicht gezeigt werden: " << error << Qt::endl;
+            return 2;
+        }
+    }
+    return 0;
 }
 
 } // namespace CheckCommand

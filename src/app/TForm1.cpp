@@ -353,6 +353,14 @@ void TForm1::buildMenu()
     settings->setObjectName(QStringLiteral("MenuEinstellungen"));
     entry(settings, QStringLiteral("Konfiguration"), "MenuKonfiguration", &TForm1::EinstellungenKonfigurationClick,
           QStringLiteral("EinstellungenKonfiguration"));
+    QAction* loginReminder = settings->addAction(QStringLiteral("Geburtstags-Erinnerung bei der Anmeldung"));
+    loginReminder->setObjectName(QStringLiteral("ErinnerungBeiAnmeldung1"));
+    loginReminder->setCheckable(true);
+    connect(loginReminder, &QAction::triggered, this,
+            [this, loginReminder](bool on) { loginReminder->setChecked(m_birthdays->setLoginReminder(on)); });
+    // The entry may have been removed elsewhere (the desktop's own session settings), so look each time.
+    connect(settings, &QMenu::aboutToShow, this,
+            [this, loginReminder] { loginReminder->setChecked(m_birthdays->loginReminderPresent()); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&?"));
     help->setObjectName(QStringLiteral("MenuHilfe"));

@@ -110,6 +110,7 @@ public:
     // The selected row, or -1.
     int selectedRow() const;
     const AppPaths& paths() const { return m_paths; }
+    const LaunchOptions& launchOptions() const { return m_options; }
     const Settings& settings() const { return m_settings; }
     QString statusText() const;
     void setStatus(const QString& text);

@@ -5,6 +5,7 @@
 #include "OutputCommandLine.h"
 #include "TForm1.h"
 #include "platform/Clock.h"
+#include "platform/DBusDesktopNotifier.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtDesktopOpener.h"
 #include "platform/QtDialogRunner.h"
@@ -20,10 +21,16 @@ namespace {
 
 using TerminalCommand = int (*)(const QStringList&, const QString&, QTextStream&, QTextStream&);
 
+int runCheck(const QStringList& arguments, const QString& programDirectory, QTextStream& out, QTextStream& err)
+{
+    DBusDesktopNotifier notifier;
+    return CheckCommand::run(arguments, programDirectory, out, err, notifier);
+}
+
 TerminalCommand terminalCommand(int argc, char** argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "check") == 0)
-        return &CheckCommand::run;
+        return &runCheck;
     if (argc > 1 && qstrcmp(argv[1], "birthday-list") == 0)
         return &BirthdayListCommand::run;
     if (argc > 1 && qstrcmp(argv[1], "export") == 0)
@@ -51,8 +58,9 @@ void describe(QCoreApplication& app, QCommandLineParser& parser, const QCommandL
     parser.setApplicationDescription(
         QStringLiteral("Adressbuch mit Geburtstagserinnerung\n\n"
                        "Ohne Fenster:\n"
-                       "  kontura check [--date JJJJ-MM-TT] [--data-dir ORDNER]\n"
-                       "      Geburtstags-Check: eine Zeile je Eintrag (Tage, Tabulator, Text).\n"
+                       "  kontura check [--notify] [--date JJJJ-MM-TT] [--data-dir ORDNER]\n"
+                       "      Geburtstags-Check: eine Zeile je Eintrag (Tage, Tabulator, Text);\n"
+                       "      mit --notify zusätzlich als Desktop-Benachrichtigung.\n"
                        "      Rückgabewert 0: etwas gefunden, 1: nichts, 2: Fehler.\n"
                        "  kontura birthday-list [--date JJJJ-MM-TT] [--with-age] [--with-phone]\n"
                        "                        [--out DATEI] [--data-dir ORDNER]\n"

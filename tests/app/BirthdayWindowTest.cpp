@@ -12,7 +12,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -282,4 +284,53 @@ TEST_F(BirthdayWindowFixture, TheDebugDumpWritesTheLastTables)
                      "Geburtstag: Anna Berg wird in 2 Tagen 53 Jahre alt (12.03);Anna;2;53;;12.03;Berg\r\n"));
     EXPECT_EQ(data.read("debug-sortgrid-gebtagliste.txt"),
               QByteArray("Nachname;Vorname;Jahr;Monat;Tag;Telefon;Mobil\r\n"));
+}
+
+// The menu entry puts the reminder into the desktop's autostart folder and takes it out again; the
+// folder lives under a scratch home here.
+TEST_F(BirthdayWindowFixture, LoginReminderWritesAndRemovesTheAutostartEntry)
+{
+    TempDataDir home;
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", realHome); });
+
+    threePersons();
+    startedWithoutCheck();
+    auto* action = window->findChild<QAction*>("ErinnerungBeiAnmeldung1");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), "Geburtstags-Erinnerung bei der Anmeldung");
+    const QString entryPath = window->paths().autostartDirectory + "kontura-erinnerung.desktop";
+    ASSERT_TRUE(entryPath.startsWith(home.path()));
+
+    auto* menu = window->findChild<QMenu*>("MenuEinstellungen");
+    emit menu->aboutToShow();
+    EXPECT_FALSE(action->isChecked());
+    action->trigger();
+    EXPECT_TRUE(action->isChecked());
+    QFile file(entryPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    // Started with --data-dir, so the reminder looks into the same folder.
+    const QString program = this->program.path() + QCoreApplication::applicationFilePath().section(u'/', -1);
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=%1 g --data-dir %2\n").arg(program, data.path())))
+        << text.toStdString();
+
+    action->trigger();
+    EXPECT_FALSE(action->isChecked());
+    EXPECT_FALSE(QFile::exists(entryPath));
+
+    // Removed elsewhere while the program runs: the menu shows it as it is now.
+    action->trigger();
+    ASSERT_TRUE(QFile::remove(entryPath));
+    emit menu->aboutToShow();
+    EXPECT_FALSE(action->isChecked());
+
+    // A folder that cannot be made (a file is in its place) is reported; the entry stays unticked.
+    ASSERT_TRUE(QDir(window->paths().autostartDirectory).removeRecursively());
+    home.write(QString(window->paths().autostartDirectory).remove(home.path()).chopped(1), "kein Ordner");
+    prompts.expectMessage("Die Erinnerung bei der Anmeldung kann nicht eingerichtet werden!");
+    action->trigger();
+    EXPECT_FALSE(action->isChecked());
 }

@@ -1,10 +1,26 @@
 #include "app/CheckCommand.h"
+#include "birthdays/ReminderNotice.h"
 #include "config/ConfigFile.h"
+#include "platform/DesktopNotifier.h"
 #include "support/DatabaseLine.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+struct RecordingNotifier final : DesktopNotifier
+{
+    QStringList posted; // summary, body of each notification
+    bool succeed = true;
+
+    bool notify(const QString& summary, const QString& body, QString* error) override
+    {
+        posted << summary << body;
+        if (!succeed)
+            *error = QStringLiteral("kein Dienst");
+        return succeed;
+    }
+};
 
 struct CheckRun
 {
@@ -13,14 +29,23 @@ struct CheckRun
     QString err;
 };
 
-CheckRun check(const QStringList& arguments)
+CheckRun check(const QStringList& arguments, DesktopNotifier& notifier)
 {
     CheckRun r;
     QTextStream out(&r.out);
     QTextStream err(&r.err);
-    r.status = CheckCommand::run(QStringList{"kontura"} + arguments, QStringLiteral("/nonexistent/"), out, err);
+    r.status =
+        CheckCommand::run(QStringList{"kontura"} + arguments, QStringLiteral("/nonexistent/"), out, err, notifier);
     out.flush();
     err.flush();
+    return r;
+}
+
+CheckRun check(const QStringList& arguments)
+{
+    RecordingNotifier notifier;
+    const CheckRun r = check(arguments, notifier);
+    EXPECT_TRUE(notifier.posted.isEmpty()) << "a notification only with --notify";
     return r;
 }
 
@@ -70,4 +95,39 @@ TEST(CheckCommand, ErrorsExitWithTwoAndSayWhy)
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.contains(dir.file("daten.kx"))) << r.err.toStdString();
     EXPECT_EQ(check({"--unbekannt"}).status, 2);
+}
+
+TEST(CheckCommand, NotifyPostsOneNotificationOnlyWhenSomethingIsDue)
+{
+    TempDataDir dir;
+    dir.write("daten.kx", row("Berg", "Anna", 14, "1971-03-12") + row("Dorn", "Carl", 14, "1950-03-08"));
+    RecordingNotifier notifier;
+
+    CheckRun r = check({"--notify", "--date", "2024-03-10", "--data-dir", dir.path()}, notifier);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.count(u'\n'), 2) << "the lines are printed as without --notify";
+    EXPECT_EQ(notifier.posted, (QStringList{"Geburtstags-Check: 2 Einträge",
+                                            "Geburtstag: Carl Dorn wurde vor 2 Tagen 74 Jahre alt (08.03)\n"
+                                            "Geburtstag: Anna Berg wird in 2 Tagen 53 Jahre alt (12.03)"}));
+
+    notifier.posted.clear();
+    EXPECT_EQ(check({"--notify", "--date", "2024-07-10", "--data-dir", dir.path()}, notifier).status, 1);
+    EXPECT_TRUE(notifier.posted.isEmpty());
+
+    notifier.succeed = false;
+    r = check({"--notify", "--date", "2024-03-10", "--data-dir", dir.path()}, notifier);
+    EXPECT_EQ(r.status, 2) << "a reminder that did not reach the desktop is not a success";
+    EXPECT_TRUE(r.err.contains("kein Dienst")) << r.err.toStdString();
+}
+
+TEST(CheckCommand, ANoticeListsAtMostItsLinesAndCountsTheRest)
+{
+    QList<BirthdayCheck::Entry> entries;
+    for (int i = 1; i <= 4; ++i)
+        entries.append({.display = QStringLiteral("Satz %1").arg(i)});
+    const auto notice = ReminderNotice::from(entries, 3);
+    EXPECT_EQ(notice.summary, "Geburtstags-Check: 4 Einträge");
+    EXPECT_EQ(notice.body, "Satz 1\nSatz 2\nSatz 3\n… und 1 weitere");
+    EXPECT_EQ(ReminderNotice::from(entries.mid(0, 1)).summary, "Geburtstags-Check: 1 Eintrag");
+    EXPECT_EQ(ReminderNotice::from(entries.mid(0, 3), 3).body, "Satz 1\nSatz 2\nSatz 3");
 }
