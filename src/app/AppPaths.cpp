@@ -24,6 +24,13 @@ QString AppPaths::resolve(const QString& configuredName) const
     return dataDirectory + configuredName;
 }
 
+QString AppPaths::manual() const
+{
+    const QString beside = programDirectory + QStringLiteral("anleitung.htm");
+    const QString installed = QDir::cleanPath(programDirectory + QStringLiteral("../share/kontura/anleitung.htm"));
+    return !QFileInfo::exists(beside) && QFileInfo::exists(installed) ? installed : beside;
+}
+
 QStringList AppPaths::oldFileCandidates(const QString& fileName) const
 {
     // The two VirtualStore folders of the Windows versions do not exist here; only the program folder is left.

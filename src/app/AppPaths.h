@@ -19,6 +19,11 @@ struct AppPaths
     // data folder, and an empty one names the data folder itself.
     QString resolve(const QString& configuredName) const;
 
+    // The manual: beside the program when it lies there (a build or a portable folder), else where an
+    // installation puts it (share/kontura beside bin); the first when neither exists, so the failure
+    // names the classic place.
+    QString manual() const;
+
     // Places where an older version may have left fileName, in order of preference on equal age.
     QStringList oldFileCandidates(const QString& fileName) const;
 

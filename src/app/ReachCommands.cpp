@@ -175,7 +175,7 @@ void ReachCommands::JvImgBtnLinkStartenClick()
 
 void ReachCommands::ButtonAnleitungClick()
 {
-    if (!m_services.opener.openPath(m_window.paths().programDirectory + QStringLiteral("anleitung.htm"))) {
+    if (!m_services.opener.openPath(m_window.paths().manual())) {
         QApplication::processEvents();
         m_services.prompts.showError(QStringLiteral("Fehler beim Anzeigen der Anleitung!"));
     }

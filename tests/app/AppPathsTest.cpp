@@ -76,3 +76,18 @@ TEST(AppPaths, ChoosesTheDataFolder)
     EXPECT_TRUE(portable.portableMode);
     EXPECT_EQ(portable.dataDirectory, root.file("Apps/Kontura/Data/"));
 }
+
+TEST(AppPaths, FindsTheManualBesideTheProgramOrWhereItIsInstalled)
+{
+    TempDataDir root;
+    QDir(root.path()).mkpath("usr/bin");
+    QDir(root.path()).mkpath("usr/share/kontura");
+    const AppPaths paths = AppPaths::determine(root.file("usr/bin"), root.path());
+    EXPECT_EQ(paths.manual(), root.file("usr/bin/anleitung.htm")) << "neither there: the classic place";
+
+    root.write("usr/share/kontura/anleitung.htm", "<html></html>");
+    EXPECT_EQ(paths.manual(), root.file("usr/share/kontura/anleitung.htm"));
+
+    root.write("usr/bin/anleitung.htm", "<html></html>");
+    EXPECT_EQ(paths.manual(), root.file("usr/bin/anleitung.htm")) << "a copy beside the program wins";
+}

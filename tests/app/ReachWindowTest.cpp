@@ -14,8 +14,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -199,6 +201,27 @@ TEST_F(ReachFixture, HelpMenuOpensManualPagesAndInfo)
     opener.succeed = false;
     prompts.expectMessage("Fehler beim Anzeigen der Anleitung!");
     w.reach().ButtonAnleitungClick();
+}
+
+// The manual is the user's reference for the menus: each entry must be found in it under the text the
+// menu shows.
+TEST_F(ReachFixture, TheManualDescribesEveryMenuEntry)
+{
+    QFile file(QStringLiteral(KONTURA_TEST_DATA "/../../data/anleitung.htm"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QTextDocument manual;
+    manual.setHtml(QString::fromUtf8(file.readAll()));
+    const QString text = manual.toPlainText();
+
+    TForm1& w = started();
+    QStringList missing;
+    for (QAction* menu : w.menuBar()->actions()) {
+        for (QAction* entry : menu->menu()->actions()) {
+            if (!entry->isSeparator() && !text.contains(entry->text().remove(u'&')))
+                missing << entry->text();
+        }
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(" | ").toStdString();
 }
 
 TEST_F(ReachFixture, ClipboardCopiesTakeTheEditorsAsTheyStand)
