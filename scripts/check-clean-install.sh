@@ -18,7 +18,7 @@ fi
 mounted=()
 cleanup() { for m in "${mounted[@]}"; do umount -l "$m" || true; done; }
 trap cleanup EXIT
-for fs in proc sys dev; do
+for fs in proc sys dev dev/pts; do
     mount --bind "/$fs" "$root/$fs"; mounted+=("$root/$fs")
 done
 if [ -n "${DISPLAY:-}" ]; then
