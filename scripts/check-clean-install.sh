@@ -16,7 +16,7 @@ if [ ! -x "$root/usr/bin/apt-get" ]; then
         { tail -20 "$root.log" >&2; exit 1; }
 fi
 mounted=()
-cleanup() { for m in "${mounted[@]}"; do umount -l "$m" || true; done; }
+cleanup() { for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" || true; done; }
 trap cleanup EXIT
 for fs in proc sys dev dev/pts; do
     mount --bind "/$fs" "$root/$fs"; mounted+=("$root/$fs")
