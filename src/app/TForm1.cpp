@@ -91,7 +91,7 @@ void TForm1::buildUi()
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
 
-    m_editor = new RecordEditorPanel(central);
+    m_editor = new RecordEditorPanel(m_services.clock, central);
     connect(m_editor, &RecordEditorPanel::editorEntered, this, &TForm1::editorEntered);
     connect(m_editor, &RecordEditorPanel::editorLeft, this, &TForm1::editorLeft);
     connect(m_editor, &RecordEditorPanel::birthdayEdited, this, &TForm1::ButtonAlterClick);
