@@ -348,6 +348,9 @@ void TForm1::buildMenu()
           &TForm1::ButtonGeburtstagslisteErstellenClick, QStringLiteral("GeburtstagsListe"));
     entry(birthdays, QStringLiteral("Geburtstags-Check"), "MenuGeburtstagsCheck", &TForm1::ButtonGeburtstagscheckClick,
           QStringLiteral("GeburtstagsCheck"));
+    birthdays->addSeparator();
+    entry(birthdays, QStringLiteral("Export --> Kalender (iCal)"), "ExportKalenderiCal1",
+          [this] { run(m_birthdays, &BirthdayCommands::ExportKalenderClick); });
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("&Einstellungen"));
     settings->setObjectName(QStringLiteral("MenuEinstellungen"));
