@@ -174,8 +174,9 @@ void RecordEditorPanel::setBirthdayYearless(bool yearless)
     // Through the focus, so the changed date is entered and written like a typed one.
     picker->setFocus(Qt::OtherFocusReason);
     picker->setDate(changed);
+    // The year is what the user types next.
     if (!yearless)
-        picker->setCurrentSection(QDateTimeEdit::YearSection);
+        picker->setSelectedSection(QDateTimeEdit::YearSection);
 }
 
 QLineEdit* RecordEditorPanel::ageField(const char* name)

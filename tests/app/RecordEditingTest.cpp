@@ -299,23 +299,30 @@ TEST_F(EditingFixture, OhneJahrStoresTheYear1604AndGivesTheYearBack)
     EXPECT_EQ(picker->date(), QDate(1604, 3, 12));
     EXPECT_EQ(ageField("EditAlter")->text(), QString());
     EXPECT_EQ(ageField("EditNochTage")->text(), QStringLiteral("2"));
+    // Typing a day into the picker without a year keeps the year unknown.
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(picker, QStringLiteral("14"));
+    EXPECT_EQ(picker->date(), QDate(1604, 3, 14));
     window->listView().setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(field(0, 14), QStringLiteral("1604-03-12"));
+    EXPECT_EQ(field(0, 14), QStringLiteral("1604-03-14"));
     EXPECT_TRUE(w.listeGeaendert());
 
     QTest::mouseClick(withoutYear, Qt::LeftButton); // the year it had comes back
     window->listView().setFocus(Qt::TabFocusReason);
     EXPECT_FALSE(withoutYear->isChecked());
-    EXPECT_EQ(field(0, 14), QStringLiteral("1971-03-12"));
+    EXPECT_EQ(field(0, 14), QStringLiteral("1971-03-14"));
     EXPECT_EQ(ageField("EditAlter")->text(), QStringLiteral("54"));
 
     // Loaded without a year: clearing the box gives this year, or for 29 February the leap year before.
     w.listView().setCurrentIndex(w.recordList().index(1, 0));
     EXPECT_TRUE(withoutYear->isChecked());
     QTest::mouseClick(withoutYear, Qt::LeftButton);
-    window->listView().setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(field(1, 14), QStringLiteral("2024-02-29"));
+    EXPECT_EQ(picker->date(), QDate(2024, 2, 29));
     EXPECT_EQ(picker->displayFormat(), QStringLiteral("dd.MM.yyyy"));
+    QTest::keyClicks(picker, QStringLiteral("1996")); // the year is selected for typing
+    window->listView().setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(field(1, 14), QStringLiteral("1996-02-29"));
 
     // Ticked for an empty birthday: 1 January without a year, to be set to the day.
     w.listView().setCurrentIndex(w.recordList().index(0, 0));
