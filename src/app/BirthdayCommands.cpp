@@ -3,6 +3,7 @@
 #include "MailCommands.h"
 #include "birthdays/BirthdayList.h"
 #include "birthdays/BirthdayMail.h"
+#include "birthdays/CalendarExport.h"
 #include "birthdays/TOKBottomDlg.h"
 #include "birthdays/TOKBottomDlg1.h"
 #include "birthdays/TOKBottomDlg5.h"
@@ -148,6 +149,33 @@ void BirthdayCommands::ButtonGeburtstagslisteErstellenClick()
         QApplication::processEvents();
         m_services.prompts.showError(QStringLiteral("Fehler beim Anzeigen der Geburtstagsliste!"));
     }
+}
+
+void BirthdayCommands::ExportKalenderClick()
+{
+    // Chosen before the lock: cancelling leaves nothing to undo.
+    const QString path = m_services.prompts.chooseSaveFile(
+        QStringLiteral("Export --> Kalender (iCal)"),
+        m_window.paths().dataDirectory + QStringLiteral("Geburtstage.ics"),
+        {QStringLiteral("iCalendar-Dateien (*.ics);;Alle Dateien (*)"), QStringLiteral("ics")});
+    if (path.isEmpty())
+        return;
+    m_window.ButtonSetButtonsZu();
+    m_window.setStatus(QStringLiteral("Geburtstage werden als Kalender nach ") + path + QStringLiteral(" exportiert!"));
+    const QList<AddressRecord>& records = m_window.recordList().records();
+    const auto options = CalendarExport::Options::from(m_window.settings(), m_services.clock.now());
+    QString error;
+    // The file is not opened afterwards: opening an .ics imports it into the calendar at once, which
+    // the user may not want yet.
+    if (!TextFile::writeAtomically(
+            path, [&](QIODevice& out, QString* reason) { return CalendarExport::write(records, options, out, reason); },
+            &error)) {
+        m_window.finishCommand(QStringLiteral("Abbruch beim Export des Kalenders!"));
+        m_window.statusLabelToolTip(error);
+        return;
+    }
+    m_window.finishCommand(QStringLiteral("Geburtstage erfolgreich als Kalender nach ") + path +
+                           QStringLiteral(" exportiert!"));
 }
 
 QList<QStringList> BirthdayCommands::lastCheckTable() const

@@ -21,6 +21,8 @@ public:
 
     void ButtonGeburtstagscheckClick();
     void ButtonGeburtstagslisteErstellenClick();
+    // "Export --> Kalender (iCal)": the watched dates as an .ics file at a place the user chooses.
+    void ExportKalenderClick();
     // "Geburtstags-Mail schreiben": one mail per ticked entry of the result dialog, in list order.
     void ButtoneMailClick();
     // Applies the feature switch of the birthday mail.

@@ -1,6 +1,7 @@
 #include "OutputCommandLine.h"
 
 #include "TerminalData.h"
+#include "birthdays/CalendarExport.h"
 #include "output/HtmlExport.h"
 #include "output/MailCsv.h"
 #include "output/RecordTextBlock.h"
@@ -39,18 +40,19 @@ int runExport(const QStringList& arguments, const QString& programDirectory, QTe
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Export ohne Fenster: text (alle Informationen) oder addresses (nur Adressdaten) nach Datei6,\n"
-                       "html nach Datei7, csv (Mail) nach Datei9 der config.ini, oder nach --out.\n"
+                       "html nach Datei7, csv (Mail) nach Datei9 der config.ini, ical (Geburtstage, Jahrestage und\n"
+                       "Todestage als Kalender) nach Geburtstage.ics im Datenordner, oder nach --out.\n"
                        "Rückgabewert 0: geschrieben, 2: Fehler."));
     const QCommandLineOption outFile(QStringLiteral("out"), QStringLiteral("Ausgabedatei statt der konfigurierten."),
                                      QStringLiteral("datei"));
     parser.addOption(outFile);
-    parser.addPositionalArgument(QStringLiteral("art"), QStringLiteral("text, addresses, html oder csv"));
+    parser.addPositionalArgument(QStringLiteral("art"), QStringLiteral("text, addresses, html, csv oder ical"));
     if (const auto status = TerminalData::parse(parser, QStringLiteral("export"), arguments, out, err, 1))
         return *status;
     const QString kind = parser.positionalArguments().constFirst();
-    static const QStringList kinds = {"text", "addresses", "html", "csv"};
+    static const QStringList kinds = {"text", "addresses", "html", "csv", "ical"};
     if (!kinds.contains(kind)) {
-        err << "Unbekannte Art: " << kind << " (text, addresses, html oder csv)" << Qt::endl;
+        err << "Unbekannte Art: " << kind << " (text, addresses, html, csv oder ical)" << Qt::endl;
         return 2;
     }
     const auto data = TerminalData::load(parser, programDirectory, err);
@@ -69,17 +71,28 @@ int runExport(const QStringList& arguments, const QString& programDirectory, QTe
             data->records, data->settings.columnCaptions(), RecordTextBlock::Dates::DayMonthYear,
             kind == u"text" ? RecordTextBlock::Content::Everything : RecordTextBlock::Content::AddressOnly);
     }
-    const QString path =
-        parser.isSet(outFile) ? parser.value(outFile) : data->paths.resolve(data->settings.files.value(fileNumber - 1));
+    // The calendar has no file name in config.ini; the window suggests the same name.
+    const QString configured = kind == u"ical" ? data->paths.dataDirectory + QStringLiteral("Geburtstage.ics")
+                                               : data->paths.resolve(data->settings.files.value(fileNumber - 1));
+    const QString path = parser.isSet(outFile) ? parser.value(outFile) : configured;
     QString error;
-    // The page is streamed into the file: it is far larger than the list itself.
-    const bool written =
-        kind == u"html"
-            ? TextFile::writeAtomically(
-                  path,
-                  [&](QIODevice& file, QString* reason) { return HtmlExport::write(data->records, file, reason); },
-                  &error)
-            : TextFile::writeLines(path, lines, &error);
+    // The page and the calendar are streamed into the file: they are far larger than the list itself.
+    bool written = false;
+    if (kind == u"html") {
+        written = TextFile::writeAtomically(
+            path, [&](QIODevice& file, QString* reason) { return HtmlExport::write(data->records, file, reason); },
+            &error);
+    } else if (kind == u"ical") {
+        const auto options = CalendarExport::Options::from(data->settings, QDateTime::currentDateTime());
+        written = TextFile::writeAtomically(
+            path,
+            [&](QIODevice& file, QString* reason) {
+                return CalendarExport::write(data->records, options, file, reason);
+            },
+            &error);
+    } else {
+        written = TextFile::writeLines(path, lines, &error);
+    }
     if (!written) {
         err << "Die Datei " << path << " kann nicht geschrieben werden: " << error << Qt::endl;
         return 2;

@@ -6,9 +6,10 @@
 // The outputs for terminals and scripts, without a window and without opening anything.
 namespace OutputCommandLine {
 
-// "kontura export text|addresses|html|csv [--out FILE] [--data-dir DIR]": writes the file the matching
-// command of the window writes (the list's text export with all information or the address data only,
-// the web page, the mail CSV) and prints its path. Exit status 0 when written, 2 on an error.
+// "kontura export text|addresses|html|csv|ical [--out FILE] [--data-dir DIR]": writes the file the
+// matching command of the window writes (the list's text export with all information or the address
+// data only, the web page, the mail CSV, the birthday calendar) and prints its path. Exit status 0 when
+// written, 2 on an error.
 int runExport(const QStringList& arguments, const QString& programDirectory, QTextStream& out, QTextStream& err);
 
 // "kontura import-csv FILE [--data-dir DIR]": appends the records of a mail CSV file to the database

@@ -1,5 +1,6 @@
 #include "RecordEditorPanel.h"
 
+#include "platform/Clock.h"
 #include "platform/TextFieldValidator.h"
 #include "records/DateText.h"
 #include "records/FieldCatalog.h"
@@ -33,7 +34,7 @@ QIcon tabImage(bool active)
 
 } // namespace
 
-RecordEditorPanel::RecordEditorPanel(QWidget* parent) : QTabWidget(parent)
+RecordEditorPanel::RecordEditorPanel(const Clock& clock, QWidget* parent) : QTabWidget(parent), m_clock(clock)
 {
     setObjectName(QStringLiteral("PageControl1"));
     addTab(buildGeneralPage(), QStringLiteral("Allgemeines"));
@@ -76,14 +77,19 @@ QDateEdit* RecordEditorPanel::dateEditor(int field)
     auto* picker = new QDateEdit;
     picker->setObjectName(Field::describe(field).editorName);
     picker->setAccessibleName(Field::describe(field).caption);
-    picker->setMinimumDate(DateText::noDate());
+    // Well below 1900: a birthday without a year is stored in 1604, and a picker that cannot hold it
+    // would turn it into 1900-01-01 ("no date") the moment it is left. The year keeps four digits.
+    picker->setMinimumDate(QDate(1000, 1, 1));
     picker->setMaximumDate(QDate(9999, 12, 31));
     picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     picker->setCalendarPopup(true);
     picker->setDate(DateText::noDate());
     picker->installEventFilter(this);
     if (field == Field::Geburtstag) {
-        connect(picker, &QDateEdit::dateChanged, this, [this] { emit birthdayEdited(); });
+        connect(picker, &QDateEdit::dateChanged, this, [this] {
+            showBirthdayYear();
+            emit birthdayEdited();
+        });
     }
     m_editors.insert(field, picker);
     m_fieldOf.insert(picker, field);
@@ -120,12 +126,57 @@ QWidget* RecordEditorPanel::dateRow(int field)
         picker->setDate(DateText::noDate());
     });
     layout->addWidget(clear);
+    if (field == Field::Geburtstag) {
+        m_withoutYear = new QCheckBox(QStringLiteral("ohne Jahr"));
+        m_withoutYear->setObjectName(QStringLiteral("CheckBoxGeburtstagOhneJahr"));
+        m_withoutYear->setAccessibleName(QStringLiteral("Geburtstag ohne Jahr"));
+        m_withoutYear->setToolTip(
+            QStringLiteral("Das Geburtsjahr ist unbekannt: kein Alter, nur Tag und Monat zählen."));
+        // clicked, not toggled: only the user's click changes the date, never the picker's own update.
+        connect(m_withoutYear, &QCheckBox::clicked, this, &RecordEditorPanel::setBirthdayYearless);
+        layout->addWidget(m_withoutYear);
+    }
     const int flag = field == Field::Geburtstag  ? Field::GeburtstagDeaktiviert
                      : field == Field::Jahrestag ? Field::JahrestagDeaktiviert
                                                  : Field::TodestagDeaktiviert;
     layout->addWidget(flagEditor(flag));
     layout->addStretch(1);
     return row;
+}
+
+void RecordEditorPanel::showBirthdayYear()
+{
+    auto* picker = static_cast<QDateEdit*>(m_editors.value(Field::Geburtstag));
+    const bool yearless = DateText::yearUnknown(picker->date());
+    m_withoutYear->setChecked(yearless);
+    const QString format = yearless ? QStringLiteral("dd.MM.") : QStringLiteral("dd.MM.yyyy");
+    if (picker->displayFormat() != format)
+        picker->setDisplayFormat(format);
+}
+
+void RecordEditorPanel::setBirthdayYearless(bool yearless)
+{
+    auto* picker = static_cast<QDateEdit*>(m_editors.value(Field::Geburtstag));
+    const QDate date = picker->date();
+    QDate changed;
+    if (yearless) {
+        if (date != DateText::noDate())
+            m_yearBeforeYearless = date.year();
+        // 1604 is a leap year: every day and month fits.
+        changed = QDate(DateText::kUnknownYear, date.month(), date.day());
+    } else {
+        // Back to the year it had, else this year; a 29 February goes to the leap year before.
+        int year = m_yearBeforeYearless > 0 ? m_yearBeforeYearless : m_clock.today().year();
+        while (!QDate::isValid(year, date.month(), date.day()))
+            --year;
+        changed = QDate(year, date.month(), date.day());
+    }
+    // Through the focus, so the changed date is entered and written like a typed one.
+    picker->setFocus(Qt::OtherFocusReason);
+    picker->setDate(changed);
+    // The year is what the user types next.
+    if (!yearless)
+        picker->setSelectedSection(QDateTimeEdit::YearSection);
 }
 
 QLineEdit* RecordEditorPanel::ageField(const char* name)
@@ -315,6 +366,8 @@ void RecordEditorPanel::fill(const AddressRecord& record)
             break;
         }
     }
+    m_yearBeforeYearless = 0;
+    showBirthdayYear();
 }
 
 AddressRecord RecordEditorPanel::record() const

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QTabWidget>
 
+class Clock;
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
@@ -21,7 +22,8 @@ class RecordEditorPanel final : public QTabWidget
     Q_OBJECT
 
 public:
-    explicit RecordEditorPanel(QWidget* parent = nullptr);
+    // clock gives the year a birthday gets back when "ohne Jahr" is cleared and no earlier year is known.
+    explicit RecordEditorPanel(const Clock& clock, QWidget* parent = nullptr);
 
     // Shows the record; never counts as an edit.
     void fill(const AddressRecord& record);
@@ -76,6 +78,9 @@ private:
     QLabel* labelFor(int field);
     QLineEdit* ageField(const char* name);
     void updateTabIcons();
+    // "ohne Jahr" follows the birthday picker: ticked for the year 1604, and the year then hidden.
+    void showBirthdayYear();
+    void setBirthdayYearless(bool yearless);
 
     QHash<int, QWidget*> m_editors;
     QHash<QObject*, int> m_fieldOf;
@@ -84,6 +89,9 @@ private:
     QGroupBox* m_address = nullptr;
     QGroupBox* m_private = nullptr;
     QGroupBox* m_business = nullptr;
+    const Clock& m_clock;
+    QCheckBox* m_withoutYear = nullptr;
+    int m_yearBeforeYearless = 0; // the year the birthday had before "ohne Jahr" was ticked, 0 for none
     QLineEdit* m_age = nullptr;
     QLineEdit* m_daysLived = nullptr;
     QLabel* m_daysLivedLabel = nullptr;

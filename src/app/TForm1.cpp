@@ -91,7 +91,7 @@ void TForm1::buildUi()
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
 
-    m_editor = new RecordEditorPanel(central);
+    m_editor = new RecordEditorPanel(m_services.clock, central);
     connect(m_editor, &RecordEditorPanel::editorEntered, this, &TForm1::editorEntered);
     connect(m_editor, &RecordEditorPanel::editorLeft, this, &TForm1::editorLeft);
     connect(m_editor, &RecordEditorPanel::birthdayEdited, this, &TForm1::ButtonAlterClick);
@@ -348,6 +348,9 @@ void TForm1::buildMenu()
           &TForm1::ButtonGeburtstagslisteErstellenClick, QStringLiteral("GeburtstagsListe"));
     entry(birthdays, QStringLiteral("Geburtstags-Check"), "MenuGeburtstagsCheck", &TForm1::ButtonGeburtstagscheckClick,
           QStringLiteral("GeburtstagsCheck"));
+    birthdays->addSeparator();
+    entry(birthdays, QStringLiteral("Export --> Kalender (iCal)"), "ExportKalenderiCal1",
+          [this] { run(m_birthdays, &BirthdayCommands::ExportKalenderClick); });
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("&Einstellungen"));
     settings->setObjectName(QStringLiteral("MenuEinstellungen"));

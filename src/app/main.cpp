@@ -67,9 +67,10 @@ void describe(QCoreApplication& app, QCommandLineParser& parser, const QCommandL
                        "      Schreibt die Geburtstagsliste (Datei8 der config.ini oder DATEI),\n"
                        "      ohne sie zu öffnen, und gibt ihren Pfad aus.\n"
                        "      Rückgabewert 0: geschrieben, 2: Fehler.\n"
-                       "  kontura export text|addresses|html|csv [--out DATEI] [--data-dir ORDNER]\n"
+                       "  kontura export text|addresses|html|csv|ical [--out DATEI] [--data-dir ORDNER]\n"
                        "      Schreibt die Liste als Textdatei (alle Informationen oder nur\n"
-                       "      Adressdaten), Webseite oder Mail-CSV, ohne sie zu öffnen.\n"
+                       "      Adressdaten), Webseite, Mail-CSV oder die Geburtstage, Jahrestage\n"
+                       "      und Todestage als Kalender (iCalendar), ohne sie zu öffnen.\n"
                        "  kontura import-csv DATEI [--data-dir ORDNER]\n"
                        "      Fügt die Datensätze einer Mailprogramm-CSV-Datei hinzu und speichert.\n"
                        "  --date steht für den heutigen Tag; --help nach dem Befehl zeigt seine Optionen."));

@@ -12,7 +12,8 @@ struct AgeDisplay
     QString daysSinceLast; // computed, never shown
 
     // A birthday of 1 January 1900 means none: all four empty. With a date of death the numbers are still
-    // counted from the birthday to today, shown in parentheses.
+    // counted from the birthday to today, shown in parentheses. A birthday without a year (1604) leaves
+    // the age and the days lived empty.
     static AgeDisplay compute(QDate birthday, QDate dateOfDeath, QDate today);
 
     bool operator==(const AgeDisplay&) const = default;

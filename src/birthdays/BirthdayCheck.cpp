@@ -35,10 +35,32 @@ QString namePart(const AddressRecord& r)
     return first.isEmpty() ? last : first;
 }
 
+// The birthday sentence of a date without a year: the same days, but "hat ... Geburtstag" instead of an
+// age ("hätte" for the deceased, as "wäre" stands for "wird" and "wurde").
+QString yearlessBirthday(When when, int distance, bool dead)
+{
+    const QString now = dead ? QStringLiteral("hätte") : QStringLiteral("hat");
+    const QString then = dead ? QStringLiteral("hätte") : QStringLiteral("hatte");
+    switch (when) {
+    case When::Ahead:
+        return distance == 1 ? u' ' + now + QStringLiteral(" morgen Geburtstag (")
+                             : u' ' + now + QStringLiteral(" in %1 Tagen Geburtstag (").arg(distance);
+    case When::Today:
+        return u' ' + now + QStringLiteral(" heute Geburtstag (");
+    case When::Past:
+        return distance == 1 ? u' ' + then + QStringLiteral(" gestern Geburtstag (")
+                             : u' ' + then + QStringLiteral(" vor %1 Tagen Geburtstag (").arg(distance);
+    }
+    return {};
+}
+
+// age is empty for a date without a year.
 QString sentence(Pass pass, When when, int distance, const QString& caption, const QString& name, const QString& age,
-                 const QString& dayMonth)
+                 const QString& dayMonth, bool dead)
 {
     QString middle;
+    if (pass == Pass::Birthday && age.isEmpty())
+        return caption + QStringLiteral(": ") + name + yearlessBirthday(when, distance, dead) + dayMonth + u')';
     if (pass == Pass::Birthday) {
         switch (when) {
         case When::Ahead:
@@ -55,6 +77,7 @@ QString sentence(Pass pass, When when, int distance, const QString& caption, con
         }
         return caption + QStringLiteral(": ") + name + middle + age + QStringLiteral(" Jahre alt (") + dayMonth + u')';
     }
+    // Anniversaries and dates of death name no years, with or without a known year.
     switch (when) {
     case When::Ahead:
         middle = distance == 1 ? QStringLiteral(" - morgen (") : QStringLiteral(" - in %1 Tagen (").arg(distance);
@@ -75,10 +98,14 @@ Entry makeEntry(const AddressRecord& r, Pass pass, When when, int distance, int 
     Entry e;
     // Day and month straight from the text, as stored, for all three kinds of date.
     e.dayMonth = dateText.mid(8, 2) + u'.' + dateText.mid(5, 2);
-    e.age = QString::number(age);
+    const bool yearKnown = !DateText::yearUnknown(dateText);
+    // Without a year there is no age: the cell stays empty, and so does "[Alter]" in a birthday mail.
+    if (yearKnown)
+        e.age = QString::number(age);
+    const bool dead = !DateText::isEmpty(r.field(Field::Todestag));
     const QString name = namePart(r);
     if (!name.isEmpty())
-        e.display = sentence(pass, when, distance, caption, name, e.age, e.dayMonth);
+        e.display = sentence(pass, when, distance, caption, name, e.age, e.dayMonth, dead);
     e.firstName = r.field(Field::Vorname);
     e.lastName = r.field(Field::NachnameFirma);
     e.days = when == When::Ahead   ? QString::number(distance)
@@ -86,12 +113,16 @@ Entry makeEntry(const AddressRecord& r, Pass pass, When when, int distance, int 
                                    : u'-' + QString::number(distance);
     e.email = r.mailAddresses();
 
-    if (!DateText::isEmpty(r.field(Field::Todestag))) {
+    if (dead) {
         if (pass == Pass::Birthday) {
-            static const QRegularExpression wird(QStringLiteral("wird"), QRegularExpression::CaseInsensitiveOption);
-            static const QRegularExpression wurde(QStringLiteral("wurde"), QRegularExpression::CaseInsensitiveOption);
-            e.display.replace(wird, QStringLiteral("wäre"));
-            e.display.replace(wurde, QStringLiteral("wäre"));
+            // The sentence without a year is already in the deceased's words.
+            if (yearKnown) {
+                static const QRegularExpression wird(QStringLiteral("wird"), QRegularExpression::CaseInsensitiveOption);
+                static const QRegularExpression wurde(QStringLiteral("wurde"),
+                                                      QRegularExpression::CaseInsensitiveOption);
+                e.display.replace(wird, QStringLiteral("wäre"));
+                e.display.replace(wurde, QStringLiteral("wäre"));
+            }
             e.display += QStringLiteral("  (verstorben)");
         } else if (pass == Pass::Anniversary) {
             e.display += QStringLiteral("  (verstorben)");

@@ -39,7 +39,7 @@ struct Entry
     QString display;   // "Anzeige"
     QString firstName; // "Vorname"
     QString days;      // "Tage": n ahead, "0" today, "-p" past
-    QString age;       // "Alter"
+    QString age;       // "Alter"; empty for a date without a year (1604)
     QString email;     // "E-Mail": private and business, comma-separated
     QString dayMonth;  // "Geburtstag": "DD.MM"
     QString lastName;  // "Nachname"

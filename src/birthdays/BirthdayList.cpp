@@ -61,8 +61,10 @@ std::optional<QStringList> lines(const QList<QStringList>& table, const Options&
             currentMonth = row[Month];
         }
 
+        // A birthday without a year shows neither the year nor an age.
+        const bool yearKnown = !DateText::yearUnknown(row[Year]);
         QString additions;
-        if (options.withAge) {
+        if (options.withAge && yearKnown) {
             bool isNumber = false;
             const int birthYear = row[Year].toInt(&isNumber);
             if (!isNumber) {
@@ -81,8 +83,8 @@ std::optional<QStringList> lines(const QList<QStringList>& table, const Options&
         const QString name = joined(row[FirstName], row[LastName], QStringLiteral(" "));
         if (name.isEmpty())
             continue;
-        out.append(row[Day] + u'.' + row[Month] + QStringLiteral(". ") + name + QStringLiteral(" (") + row[Year] +
-                   u')' + additions);
+        const QString year = yearKnown ? QStringLiteral(" (") + row[Year] + u')' : QString();
+        out.append(row[Day] + u'.' + row[Month] + QStringLiteral(". ") + name + year + additions);
     }
     return out;
 }

@@ -38,7 +38,7 @@ QStringList headers();
 QList<QStringList> table(const QList<AddressRecord>& records);
 
 // The file's lines. nullopt when an age is asked for and a birth year is not a number; error then
-// names the row.
+// names the row. A birthday of the year 1604 (year unknown) is listed without year and age.
 std::optional<QStringList> lines(const QList<QStringList>& table, const Options& options, QString* error = nullptr);
 
 } // namespace BirthdayList

@@ -14,6 +14,22 @@ inline QDate noDate()
     return QDate(1900, 1, 1);
 }
 
+// The year that address books write for a date whose year nobody knows (a vCard "--MMDD" is kept
+// so): 1604 is early enough never to be a real birth year of a contact and a leap year, so 29 February
+// stays a valid date. No age or count of years is ever taken from such a date.
+constexpr int kUnknownYear = 1604;
+
+inline bool yearUnknown(QDate date)
+{
+    return date.year() == kUnknownYear;
+}
+
+// The same for the stored text, looking only at its year (characters 1-4).
+inline bool yearUnknown(QStringView text)
+{
+    return text.size() >= 4 && text.first(4) == u"1604";
+}
+
 // Reads characters 1-4 as the year, 6-7 as the month and 9-10 as the day; characters 5 and 8 are not
 // looked at. Fails for a part that is not a decimal number or for a day that does not exist.
 std::optional<QDate> parse(QStringView text);

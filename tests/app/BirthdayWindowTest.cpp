@@ -334,3 +334,44 @@ TEST_F(BirthdayWindowFixture, LoginReminderWritesAndRemovesTheAutostartEntry)
     action->trigger();
     EXPECT_FALSE(action->isChecked());
 }
+
+TEST_F(BirthdayWindowFixture, TheCalendarExportGoesToTheChosenFileAndReportsInTheStatusLine)
+{
+    data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::Geburtstag, "1971-03-12"}}) +
+                               databaseLine("Aus", "Ina", {{Field::Geburtstag, "1980-01-02"}, {16, "x"}}) +
+                               databaseLine("Ohnejahr", "Olaf", {{Field::Geburtstag, "1604-02-29"}}));
+    TForm1& w = startedWithoutCheck();
+    QAction* entry = w.findChild<QAction*>("ExportKalenderiCal1");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QStringLiteral("Export --> Kalender (iCal)"));
+    EXPECT_TRUE(w.findChild<QMenu*>("MenuGeburtstage")->actions().contains(entry));
+
+    // Cancelled: nothing written, nothing said.
+    prompts.expectFileChoice(QString());
+    entry->trigger();
+    EXPECT_EQ(prompts.lastSuggestion, data.file("Geburtstage.ics"));
+    EXPECT_EQ(prompts.lastFilter.defaultSuffix, QStringLiteral("ics"));
+    EXPECT_FALSE(data.exists("Geburtstage.ics"));
+    EXPECT_TRUE(w.buttonsAuf());
+
+    const QString path = data.file("kalender.ics");
+    prompts.expectFileChoice(path);
+    entry->trigger();
+    EXPECT_EQ(w.statusText(),
+              QStringLiteral("Geburtstage erfolgreich als Kalender nach ") + path + QStringLiteral(" exportiert!"));
+    EXPECT_TRUE(w.buttonsAuf());
+    const QString ics = QString::fromUtf8(data.read("kalender.ics"));
+    EXPECT_TRUE(ics.startsWith(QStringLiteral("BEGIN:VCALENDAR\r\n")));
+    EXPECT_TRUE(ics.contains(QStringLiteral("SUMMARY:Geburtstag: Anna Berg (1971)\r\n")));
+    EXPECT_TRUE(ics.contains(QStringLiteral("SUMMARY:Geburtstag: Olaf Ohnejahr\r\n")));
+    EXPECT_FALSE(ics.contains(QStringLiteral("Ina")));
+    // The stamp is the clock's (noon, local time), in UTC.
+    EXPECT_TRUE(ics.contains(QStringLiteral("DTSTAMP:") +
+                             QDateTime(QDate(2024, 3, 10), QTime(12, 0)).toUTC().toString("yyyyMMdd'T'HHmmss'Z'")));
+    EXPECT_TRUE(opener.opened.isEmpty()); // not handed to the calendar program
+
+    prompts.expectFileChoice(data.file("fehlt/kalender.ics"));
+    entry->trigger();
+    EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Export des Kalenders!"));
+    EXPECT_TRUE(w.buttonsAuf());
+}

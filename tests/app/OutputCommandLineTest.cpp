@@ -2,6 +2,8 @@
 #include "records/FieldCatalog.h"
 #include "support/DatabaseLine.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +69,37 @@ TEST(OutputCommandLine, ExportsWriteWhatTheWindowWritesInListOrder)
         run(&OutputCommandLine::runExport, {"csv", "--out", dir.file("fehlt/x.csv"), "--data-dir", dir.path()});
     EXPECT_EQ(unwritable.status, 2);
     EXPECT_TRUE(unwritable.err.contains(dir.file("fehlt/x.csv")));
+}
+
+TEST(OutputCommandLine, TheCalendarGoesBesideTheDatabaseOrToOut)
+{
+    TempDataDir dir;
+    dir.write("daten.kx", twoPersons() + databaseLine("Ohne", "Jahr", {{Field::Geburtstag, "1604-07-08"}}));
+    const CommandRun r = run(&OutputCommandLine::runExport, {"ical", "--data-dir", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, dir.file("Geburtstage.ics") + u'\n');
+    const QByteArray ics = dir.read("Geburtstage.ics");
+    EXPECT_TRUE(ics.startsWith("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"));
+    EXPECT_TRUE(ics.contains("SUMMARY:Geburtstag: Anna Berg (1980)\r\n"));
+    EXPECT_TRUE(ics.contains("DTSTART;VALUE=DATE:16040708\r\n"));
+    EXPECT_TRUE(ics.contains("SUMMARY:Geburtstag: Jahr Ohne\r\n"));
+    EXPECT_FALSE(ics.contains("Zander")); // no date, no event
+    EXPECT_FALSE(dir.exists("config.ini"));
+
+    const CommandRun out =
+        run(&OutputCommandLine::runExport, {"ical", "--out", dir.file("k.ics"), "--data-dir", dir.path()});
+    EXPECT_EQ(out.status, 0);
+    // Only the stamp may differ between two exports of the same list.
+    QByteArray first = ics;
+    QByteArray second = dir.read("k.ics");
+    static const QRegularExpression stamp(QStringLiteral("DTSTAMP:[0-9TZ]+"));
+    EXPECT_EQ(QString::fromUtf8(first).remove(stamp), QString::fromUtf8(second).remove(stamp));
+
+    const CommandRun help = run(&OutputCommandLine::runExport, {"--help"});
+    EXPECT_TRUE(help.out.contains("ical")) << help.out.toStdString();
+    const CommandRun unknown = run(&OutputCommandLine::runExport, {"ics", "--data-dir", dir.path()});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.contains("ical"));
 }
 
 TEST(OutputCommandLine, ImportAppendsSortedAndSavesWithBackups)

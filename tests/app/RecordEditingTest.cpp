@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace {
@@ -252,4 +253,82 @@ TEST_F(EditingFixture, ClosingFromTheMenuSavesTheValueBeingTyped)
     prompts.expectQuestion("Soll die Datensatz-Liste gespeichert werden?", true);
     w.findChild<QAction*>("MenuDateiBeenden")->trigger();
     EXPECT_TRUE(data.read("daten.kx").contains("beim Beenden"));
+}
+
+TEST_F(EditingFixture, DatesWithoutAYearAndOldDatesSurviveOpeningAndSaving)
+{
+    clock.setToday(QDate(2026, 3, 10));
+    const QByteArray database = row({"Adler", "Zoe", "", "",           "", "", "", "",           "", "",
+                                     "",      "",    "", "1604-03-12", "", "", "", "1604-05-06", "", "1604-02-29"}) +
+                                row({"Becker", "Ben", "", "",           "", "", "", "",           "", "",
+                                     "",       "",    "", "1604-02-29", "", "", "", "1850-07-01", "", "1900-01-01"});
+    TForm1& w = loaded(database);
+    auto* picker = qobject_cast<QDateEdit*>(editor(14));
+    auto* withoutYear = w.findChild<QCheckBox*>("CheckBoxGeburtstagOhneJahr");
+    ASSERT_NE(withoutYear, nullptr);
+    EXPECT_EQ(picker->date(), QDate(1604, 3, 12));
+    EXPECT_TRUE(withoutYear->isChecked());
+    EXPECT_FALSE(picker->text().contains(QStringLiteral("1604"))); // the year is not shown
+    EXPECT_EQ(ageField("EditAlter")->text(), QString());
+    EXPECT_EQ(ageField("EditLebtage")->text(), QString());
+    EXPECT_EQ(ageField("EditNochTage")->text(), QStringLiteral("(2)")); // deceased: in parentheses
+    // Every date picker tabbed through, on both records, then saved.
+    for (int r : {0, 1}) {
+        w.listView().setCurrentIndex(w.recordList().index(r, 0));
+        for (int field : {14, 18, 20})
+            visit(field);
+    }
+    EXPECT_EQ(field(1, 14), QStringLiteral("1604-02-29"));
+    w.findChild<QPushButton*>("ButtonDatensatzAendern")->click();
+    EXPECT_EQ(data.read("daten.kx"), database);
+}
+
+TEST_F(EditingFixture, OhneJahrStoresTheYear1604AndGivesTheYearBack)
+{
+    clock.setToday(QDate(2026, 3, 10));
+    TForm1& w = loaded(row({"Adler", "Zoe", "", "", "", "", "", "", "", "", "", "", "", "1971-03-12"}) +
+                       row({"Becker", "Ben", "", "", "", "", "", "", "", "", "", "", "", "1604-02-29"}));
+    auto* picker = qobject_cast<QDateEdit*>(editor(14));
+    auto* withoutYear = w.findChild<QCheckBox*>("CheckBoxGeburtstagOhneJahr");
+    EXPECT_FALSE(withoutYear->isChecked());
+    EXPECT_EQ(ageField("EditAlter")->text(), QStringLiteral("54"));
+    EXPECT_EQ(withoutYear->accessibleName(), QStringLiteral("Geburtstag ohne Jahr"));
+
+    QTest::mouseClick(withoutYear, Qt::LeftButton);
+    EXPECT_TRUE(withoutYear->isChecked());
+    EXPECT_EQ(picker->date(), QDate(1604, 3, 12));
+    EXPECT_EQ(ageField("EditAlter")->text(), QString());
+    EXPECT_EQ(ageField("EditNochTage")->text(), QStringLiteral("2"));
+    // Typing a day into the picker without a year keeps the year unknown.
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(picker, QStringLiteral("14"));
+    EXPECT_EQ(picker->date(), QDate(1604, 3, 14));
+    window->listView().setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(field(0, 14), QStringLiteral("1604-03-14"));
+    EXPECT_TRUE(w.listeGeaendert());
+
+    QTest::mouseClick(withoutYear, Qt::LeftButton); // the year it had comes back
+    window->listView().setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(withoutYear->isChecked());
+    EXPECT_EQ(field(0, 14), QStringLiteral("1971-03-14"));
+    EXPECT_EQ(ageField("EditAlter")->text(), QStringLiteral("54"));
+
+    // Loaded without a year: clearing the box gives this year, or for 29 February the leap year before.
+    w.listView().setCurrentIndex(w.recordList().index(1, 0));
+    EXPECT_TRUE(withoutYear->isChecked());
+    QTest::mouseClick(withoutYear, Qt::LeftButton);
+    EXPECT_EQ(picker->date(), QDate(2024, 2, 29));
+    EXPECT_EQ(picker->displayFormat(), QStringLiteral("dd.MM.yyyy"));
+    QTest::keyClicks(picker, QStringLiteral("1996")); // the year is selected for typing
+    window->listView().setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(field(1, 14), QStringLiteral("1996-02-29"));
+
+    // Ticked for an empty birthday: 1 January without a year, to be set to the day.
+    w.listView().setCurrentIndex(w.recordList().index(0, 0));
+    picker->setFocus(Qt::TabFocusReason);
+    w.findChild<QToolButton*>("ButtonDatumLoeschen14")->click();
+    QTest::mouseClick(withoutYear, Qt::LeftButton);
+    window->listView().setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(field(0, 14), QStringLiteral("1604-01-01"));
 }

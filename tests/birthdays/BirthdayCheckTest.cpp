@@ -138,6 +138,70 @@ TEST(BirthdayCheck, SentencesLimitsAndExclusions)
     }
 }
 
+TEST(BirthdayCheck, DatesWithoutAYearNameNoAgeInAnySentence)
+{
+    // Each line: "Tage", the "Alter" cell in brackets, the sentence.
+    const auto withAge = [](const QList<BirthdayCheck::Entry>& entries) {
+        QStringList result;
+        for (const auto& e : entries)
+            result.append(e.days + QStringLiteral("\t[") + e.age + QStringLiteral("]\t") + e.display);
+        return result;
+    };
+    struct Case
+    {
+        const char* what;
+        QDate today;
+        QList<AddressRecord> records;
+        QStringList expected;
+    };
+    const QDate day(2026, 6, 15);
+    const Case cases[] = {
+        {"every birthday sentence",
+         day,
+         {person("A", "X", {{14, "1604-06-17"}}), person("B", "X", {{14, "1604-06-16"}}),
+          person("C", "X", {{14, "1604-06-15"}}), person("D", "X", {{14, "1604-06-14"}}),
+          person("E", "X", {{14, "1604-06-12"}})},
+         {"-3\t[]\tGeburtstag: E X hatte vor 3 Tagen Geburtstag (12.06)",
+          "-1\t[]\tGeburtstag: D X hatte gestern Geburtstag (14.06)",
+          "0\t[]\tGeburtstag: C X hat heute Geburtstag (15.06)", "1\t[]\tGeburtstag: B X hat morgen Geburtstag (16.06)",
+          "2\t[]\tGeburtstag: A X hat in 2 Tagen Geburtstag (17.06)"}},
+        {"the deceased, without touching the names",
+         day,
+         {person("Hatice", "Wurdemann", {{14, "1604-06-15"}, {20, "2001-01-05"}}),
+          person("B", "X", {{14, "1604-06-14"}, {20, "2001-01-05"}}),
+          person("C", "X", {{14, "1604-06-22"}, {20, "2001-01-05"}}),
+          person("D", "X", {{14, "1604-06-11"}, {20, "2001-01-05"}})},
+         {"-4\t[]\tGeburtstag: D X hätte vor 4 Tagen Geburtstag (11.06)  (verstorben)",
+          "-1\t[]\tGeburtstag: B X hätte gestern Geburtstag (14.06)  (verstorben)",
+          "0\t[]\tGeburtstag: Hatice Wurdemann hätte heute Geburtstag (15.06)  (verstorben)",
+          "7\t[]\tGeburtstag: C X hätte in 7 Tagen Geburtstag (22.06)  (verstorben)"}},
+        {"anniversaries and dates of death keep their sentences, only the years go",
+         day,
+         {person("A", "X", {{18, "1604-06-16"}, {20, "1604-06-13"}}), person("B", "X", {{18, "1604-06-15"}}),
+          person("C", "X", {{18, "1604-06-20"}, {20, "1604-06-14"}})},
+         {"-2\t[]\tTodestag: A X - vor 2 Tagen (13.06)", "-1\t[]\tTodestag: C X - gestern (14.06)",
+          "0\t[]\tJahrestag: B X - heute (15.06)", "1\t[]\tJahrestag: A X - morgen (16.06)  (verstorben)",
+          "5\t[]\tJahrestag: C X - in 5 Tagen (20.06)  (verstorben)"}},
+        {"29 February 1604 on 28 February of a common year",
+         QDate(2025, 2, 28),
+         {person("A", "X", {{14, "1604-02-29"}}), person("B", "X", {{14, "1972-02-29"}})},
+         {"1\t[]\tGeburtstag: A X hat morgen Geburtstag (29.02)",
+          "1\t[53]\tGeburtstag: B X wird morgen 53 Jahre alt (29.02)"}},
+        {"29 February 1604 on 1 March of a common year",
+         QDate(2025, 3, 1),
+         {person("A", "X", {{14, "1604-02-29"}})},
+         {"-1\t[]\tGeburtstag: A X hatte gestern Geburtstag (29.02)"}},
+        {"1605 is a year like any other",
+         day,
+         {person("A", "X", {{14, "1605-06-15"}})},
+         {"0\t[421]\tGeburtstag: A X wird heute 421 Jahre alt (15.06)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(withAge(BirthdayCheck::run(c.records, on(c.today))), c.expected);
+    }
+}
+
 TEST(BirthdayCheck, EqualDistancesKeepPassAndListOrderAndCaptionsComeFromTheColumns)
 {
     BirthdayCheck::Options options = on(QDate(2026, 6, 15));

@@ -26,3 +26,17 @@ TEST(BirthdayMail, TemplatesSplitAtBarsAndFillPlaceholdersInAnyCase)
     odd.firstName = QStringLiteral("[Alter]");
     EXPECT_EQ(BirthdayMail::fill("[Vorname] [Alter]", odd), QStringLiteral("[Alter] 30"));
 }
+
+TEST(BirthdayMail, ABirthdayWithoutAYearFillsTheAgeWithNothing)
+{
+    BirthdayCheck::Options options;
+    options.today = QDate(2026, 3, 10);
+    AddressRecord r;
+    r.setField(1, QStringLiteral("Berg"));
+    r.setField(2, QStringLiteral("Anna"));
+    r.setField(14, QStringLiteral("1604-03-12"));
+    const auto entries = BirthdayCheck::run({r}, options);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(BirthdayMail::fill("Hallo [Vorname], alles Gute[Alter]!", entries[0]),
+              QStringLiteral("Hallo Anna, alles Gute!"));
+}

@@ -49,4 +49,8 @@ TEST(AgeDisplay, EmptyWithoutBirthdayAndInParenthesesAfterDeath)
     // Still counted from the birthday to today, not to the date of death.
     EXPECT_EQ(AgeDisplay::compute(QDate(1920, 12, 13), QDate(2004, 5, 1), today),
               (AgeDisplay{"(106)", "(38716)", "(0)", "(0)"}));
+    // Without a year (1604) only the day distances are shown.
+    EXPECT_EQ(AgeDisplay::compute(QDate(1604, 12, 14), none, today), (AgeDisplay{"", "", "1", "364"}));
+    EXPECT_EQ(AgeDisplay::compute(QDate(1604, 2, 29), QDate(2004, 5, 1), QDate(2025, 2, 28)),
+              (AgeDisplay{"", "", "(1)", "(365)"}));
 }
