@@ -107,11 +107,12 @@ qsizetype headerEnd(QByteArrayView line)
     return line.indexOf(':');
 }
 
-bool isQuotedPrintable(QByteArrayView line)
+// Whether the line's parameters say QUOTED-PRINTABLE; nullopt while its colon has not come yet.
+std::optional<bool> isQuotedPrintable(QByteArrayView line)
 {
     const qsizetype end = headerEnd(line);
     if (end < 0)
-        return false;
+        return std::nullopt;
     return line.first(end).toByteArray().toUpper().contains("QUOTED-PRINTABLE");
 }
 
@@ -124,16 +125,22 @@ QList<QByteArray> logicalLines(QByteArrayView bytes)
     QList<QByteArray> logical;
     for (qsizetype i = 0; i < lines.size();) {
         QByteArray line = lines[i++].toByteArray();
+        // Decided once the header is complete, so a long value is not scanned again at every line.
+        std::optional<bool> quotedPrintable = isQuotedPrintable(line);
         for (;;) {
-            if (i < lines.size() && line.endsWith('=') && isQuotedPrintable(line) &&
+            QByteArrayView added;
+            if (i < lines.size() && line.endsWith('=') && quotedPrintable.value_or(false) &&
                 headerEnd(line) < line.size() - 1) {
                 line.chop(1);
-                line += lines[i++];
+                added = lines[i++];
             } else if (i < lines.size() && !lines[i].isEmpty() && (lines[i][0] == ' ' || lines[i][0] == '\t')) {
-                line += lines[i++].sliced(1);
+                added = lines[i++].sliced(1);
             } else {
                 break;
             }
+            line += added;
+            if (!quotedPrintable && added.contains(':'))
+                quotedPrintable = isQuotedPrintable(line);
         }
         logical.append(std::move(line));
     }
@@ -545,8 +552,10 @@ private:
         value = value.trimmed();
         if (value.isEmpty())
             return;
-        m_lines.append(label + QStringLiteral(": ") + value);
-        check(value, p);
+        // The label too: an unknown property is noted under its own name, which may be anything.
+        const QString line = label + QStringLiteral(": ") + value;
+        m_lines.append(line);
+        check(line, p);
         if (!m_labels.contains(label))
             m_labels.append(label);
     }
