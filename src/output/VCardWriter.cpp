@@ -4,6 +4,9 @@
 #include "records/DateText.h"
 #include "records/FieldCatalog.h"
 
+#include <QHash>
+#include <QUuid>
+
 namespace VCardWriter {
 
 namespace {
@@ -70,6 +73,18 @@ private:
     QByteArray m_bytes;
 };
 
+QString nameKey(const AddressRecord& record)
+{
+    return record.field(Field::NachnameFirma) + u'\x1f' + record.field(Field::Vorname);
+}
+
+QString uid(const AddressRecord& record, int occurrence)
+{
+    static const QUuid kNamespace(QStringLiteral("{6f1c5a52-3b0e-4d8e-9a57-1f0e2c7b9d41}"));
+    return QUuid::createUuidV5(kNamespace, (nameKey(record) + u'\x1f' + QString::number(occurrence)).toUtf8())
+        .toString(QUuid::WithoutBraces);
+}
+
 bool hasAnyField(const AddressRecord& record)
 {
     for (int field = 1; field <= AddressRecord::kFieldCount; ++field) {
@@ -106,13 +121,14 @@ QString webAddress(const QString& link)
     return {};
 }
 
-QByteArray card(const AddressRecord& record, Version version)
+QByteArray card(const AddressRecord& record, Version version, int occurrence)
 {
     CardText card(version);
     const bool v4 = card.v4();
     card.line(QStringLiteral("BEGIN:VCARD"));
     card.line(v4 ? QStringLiteral("VERSION:4.0") : QStringLiteral("VERSION:3.0"));
     card.line(QStringLiteral("PRODID:-//Kontura//Kontura//DE"));
+    card.line(QStringLiteral("UID:") + (v4 ? QStringLiteral("urn:uuid:") : QString()) + uid(record, occurrence));
 
     const QString last = record.field(Field::NachnameFirma);
     const QString first = record.field(Field::Vorname);
@@ -166,10 +182,11 @@ QByteArray card(const AddressRecord& record, Version version)
 
 bool write(const QList<AddressRecord>& records, Version version, QIODevice& out, QString* error)
 {
+    QHash<QString, int> names;
     for (const AddressRecord& record : records) {
         if (!hasAnyField(record))
             continue;
-        const QByteArray bytes = card(record, version);
+        const QByteArray bytes = card(record, version, names[nameKey(record)]++);
         if (out.write(bytes) != bytes.size()) {
             if (error)
                 *error = out.errorString();

@@ -19,8 +19,10 @@ enum class Version
     V4_0
 };
 
-// One card; lines folded at 75 octets.
-QByteArray card(const AddressRecord& record, Version version);
+// One card; lines folded at 75 octets. Its UID (CardDAV servers refuse a card without one) comes from
+// the name, so a card exported again after an edit replaces the earlier one in an address book;
+// occurrence tells records of equal names apart.
+QByteArray card(const AddressRecord& record, Version version, int occurrence = 0);
 
 // Streams a card for every record that has any of the 30 fields filled (an all-empty record would only
 // come back as an empty record). False, with the device's reason in error, when out refused bytes.

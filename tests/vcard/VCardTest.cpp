@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QMap>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
@@ -329,25 +330,30 @@ TEST(VCardWriter, WritesTheStandardPropertiesOfBothVersions)
                                        {20, "2020-01-02"},
                                        {16, "x"},
                                        {25, "frei"}});
-    EXPECT_EQ(VCardWriter::card(anna, Version::V4_0), QByteArray("BEGIN:VCARD\r\n"
-                                                                 "VERSION:4.0\r\n"
-                                                                 "PRODID:-//Kontura//Kontura//DE\r\n"
-                                                                 "N:Berg;Anna;;;\r\n"
-                                                                 "FN:Anna Berg\r\n"
-                                                                 "ADR;TYPE=home:;;Hauptstr. 5;Ulm;;89073;\r\n"
-                                                                 "TEL;TYPE=home,voice:0731 1\r\n"
-                                                                 "TEL;TYPE=home,fax:0731 2\r\n"
-                                                                 "TEL;TYPE=work,cell:0170 3\r\n"
-                                                                 "EMAIL;TYPE=home:anna@x.de\r\n"
-                                                                 "EMAIL;TYPE=work:berg@firma.de\r\n"
-                                                                 "BDAY:19800203\r\n"
-                                                                 "ANNIVERSARY:--0615\r\n"
-                                                                 "DEATHDATE:20200102\r\n"
-                                                                 "NOTE:Zeile 1\\nZeile 2\r\n"
-                                                                 "URL:https://berg.example/\r\n"
-                                                                 "X-KONTURA-FELD16:x\r\n"
-                                                                 "X-KONTURA-FELD25:frei\r\n"
-                                                                 "END:VCARD\r\n"));
+    const QByteArray v4 = VCardWriter::card(anna, Version::V4_0);
+    const QByteArray uid4 = v4.mid(v4.indexOf("UID:urn:uuid:") + 13, 36); // a test of its own below
+    EXPECT_EQ(v4, QByteArray("BEGIN:VCARD\r\n"
+                             "VERSION:4.0\r\n"
+                             "PRODID:-//Kontura//Kontura//DE\r\n"
+                             "UID:urn:uuid:" +
+                             uid4 +
+                             "\r\n"
+                             "N:Berg;Anna;;;\r\n"
+                             "FN:Anna Berg\r\n"
+                             "ADR;TYPE=home:;;Hauptstr. 5;Ulm;;89073;\r\n"
+                             "TEL;TYPE=home,voice:0731 1\r\n"
+                             "TEL;TYPE=home,fax:0731 2\r\n"
+                             "TEL;TYPE=work,cell:0170 3\r\n"
+                             "EMAIL;TYPE=home:anna@x.de\r\n"
+                             "EMAIL;TYPE=work:berg@firma.de\r\n"
+                             "BDAY:19800203\r\n"
+                             "ANNIVERSARY:--0615\r\n"
+                             "DEATHDATE:20200102\r\n"
+                             "NOTE:Zeile 1\\nZeile 2\r\n"
+                             "URL:https://berg.example/\r\n"
+                             "X-KONTURA-FELD16:x\r\n"
+                             "X-KONTURA-FELD25:frei\r\n"
+                             "END:VCARD\r\n"));
     const QByteArray v3 = VCardWriter::card(anna, Version::V3_0);
     for (const char* line :
          {"\r\nVERSION:3.0\r\n", "\r\nTEL;TYPE=HOME,VOICE:0731 1\r\n", "\r\nEMAIL;TYPE=INTERNET,WORK:berg@firma.de\r\n",
@@ -355,6 +361,29 @@ TEST(VCardWriter, WritesTheStandardPropertiesOfBothVersions)
           "\r\nX-DEATHDATE:2020-01-02\r\n"})
         EXPECT_TRUE(v3.contains(line)) << line << "\n" << v3.toStdString();
     EXPECT_FALSE(v3.contains("ANNIVERSARY:--")) << v3.toStdString();
+}
+
+TEST(VCardWriter, GivesEveryCardAUidOfItsName)
+{
+    const auto uids = [](const QByteArray& cards) {
+        QStringList found;
+        for (const QByteArray& line : cards.split('\n')) {
+            if (line.startsWith("UID:"))
+                found.append(QString::fromUtf8(line.sliced(4).trimmed()));
+        }
+        return found;
+    };
+    const AddressRecord anna = record({{1, "Berg"}, {2, "Anna"}, {6, "0731 1"}});
+    const AddressRecord edited = record({{1, "Berg"}, {2, "Anna"}, {6, "0731 2"}});
+    const AddressRecord bernd = record({{1, "Berg"}, {2, "Bernd"}});
+    const QStringList annas = uids(exported({anna, bernd, edited}, Version::V4_0));
+    ASSERT_EQ(annas.size(), 3);
+    EXPECT_TRUE(annas[0].startsWith(u"urn:uuid:")) << annas[0].toStdString();
+    EXPECT_EQ(annas.size(), QSet<QString>(annas.begin(), annas.end()).size()); // two of one name in one file
+    // Exported again after an edit, the record keeps its UID; 3.0 has it without the URN.
+    EXPECT_EQ(uids(VCardWriter::card(edited, Version::V4_0)), QStringList{annas[0]});
+    EXPECT_EQ(QStringLiteral("urn:uuid:") + uids(VCardWriter::card(anna, Version::V3_0)).value(0), annas[0]);
+    EXPECT_EQ(uids(VCardWriter::card(edited, Version::V4_0, 1)), QStringList{annas[2]});
 }
 
 TEST(VCardWriter, WritesDatesAsTheCardsOfEachVersionExpectThem)
