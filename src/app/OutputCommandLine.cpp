@@ -128,9 +128,9 @@ int runExport(const QStringList& arguments, const QString& programDirectory, QTe
             data->records, data->settings.columnCaptions(), RecordTextBlock::Dates::DayMonthYear,
             kind == u"text" ? RecordTextBlock::Content::Everything : RecordTextBlock::Content::AddressOnly);
     }
-    QString path = parser.isSet(outFile) ? parser.value(outFile)
-                   : kind == u"vcard"    ? data->paths.dataDirectory + QStringLiteral("Adressen.vcf")
-                                         : data->paths.resolve(data->settings.files.value(fileNumber - 1));
+    const QString path = parser.isSet(outFile) ? parser.value(outFile)
+                         : kind == u"vcard"    ? data->paths.dataDirectory + QStringLiteral("Adressen.vcf")
+                                               : data->paths.resolve(data->settings.files.value(fileNumber - 1));
     QString error;
     bool written = false;
     // The page and the cards are streamed into the file: they are far larger than the list itself.
