@@ -5,9 +5,12 @@
 #include "output/HtmlExport.h"
 #include "output/MailCsv.h"
 #include "output/RecordTextBlock.h"
+#include "output/VCardReader.h"
+#include "output/VCardWriter.h"
 #include "platform/TextFile.h"
 #include "platform/UserPrompts.h"
 #include "records/DatabaseStore.h"
+#include "records/FieldCatalog.h"
 #include "records/RecordListModel.h"
 
 namespace OutputCommandLine {
@@ -33,6 +36,48 @@ private:
     QTextStream& m_err;
 };
 
+// Adds records to the database at their sorted places and saves it with the usual backup rotation, as
+// the window's import and "Abspeichern" do. False after a message on err.
+bool appendAndSave(const TerminalData& data, const QList<AddressRecord>& records, QTextStream& err)
+{
+    const AppPaths& paths = data.paths;
+    const Settings& settings = data.settings;
+    NoQuestions prompts(err);
+    DatabaseStore store({paths.resolve(settings.files.value(0)),
+                         paths.resolve(settings.files.value(1)),
+                         paths.resolve(settings.files.value(2)),
+                         paths.resolve(settings.files.value(3)),
+                         paths.configPath(),
+                         paths.dataDirectory,
+                         {}},
+                        settings.separator, prompts);
+    // Read through the store, so saving treats an older file format as the window would.
+    QString error;
+    const auto content = store.read(&error);
+    if (!content) {
+        err << "Die Datenbank-Datei " << store.paths().database << " kann nicht gelesen werden: " << error << Qt::endl;
+        return false;
+    }
+    RecordListModel list;
+    list.setRecords(content->records);
+    list.insertRecords(records);
+    if (!store.save(list.records(), &error)) {
+        err << "Die Datenbank-Datei " << store.paths().database << " kann nicht gespeichert werden: " << error
+            << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+std::optional<VCardWriter::Version> vcardVersion(const QString& text)
+{
+    if (text == u"4.0" || text == u"4")
+        return VCardWriter::Version::V4_0;
+    if (text == u"3.0" || text == u"3")
+        return VCardWriter::Version::V3_0;
+    return std::nullopt;
+}
+
 } // namespace
 
 int runExport(const QStringList& arguments, const QString& programDirectory, QTextStream& out, QTextStream& err)
@@ -40,19 +85,33 @@ int runExport(const QStringList& arguments, const QString& programDirectory, QTe
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Export ohne Fenster: text (alle Informationen) oder addresses (nur Adressdaten) nach Datei6,\n"
-                       "html nach Datei7, csv (Mail) nach Datei9 der config.ini, ical (Geburtstage, Jahrestage und\n"
-                       "Todestage als Kalender) nach Geburtstage.ics im Datenordner, oder nach --out.\n"
+                       "html nach Datei7, csv (Mail) nach Datei9 der config.ini, vcard nach Adressen.vcf und ical\n"
+                       "(Geburtstage, Jahrestage und Todestage als Kalender) nach Geburtstage.ics im Datenordner,\n"
+                       "oder nach --out.\n"
                        "Rückgabewert 0: geschrieben, 2: Fehler."));
     const QCommandLineOption outFile(QStringLiteral("out"), QStringLiteral("Ausgabedatei statt der konfigurierten."),
                                      QStringLiteral("datei"));
     parser.addOption(outFile);
-    parser.addPositionalArgument(QStringLiteral("art"), QStringLiteral("text, addresses, html, csv oder ical"));
+    const QCommandLineOption version(QStringLiteral("vcard-version"),
+                                     QStringLiteral("Für vcard: 4.0 (Standard) oder 3.0 für ältere Programme."),
+                                     QStringLiteral("version"));
+    parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("art"), QStringLiteral("text, addresses, html, csv, vcard oder ical"));
     if (const auto status = TerminalData::parse(parser, QStringLiteral("export"), arguments, out, err, 1))
         return *status;
     const QString kind = parser.positionalArguments().constFirst();
-    static const QStringList kinds = {"text", "addresses", "html", "csv", "ical"};
+    static const QStringList kinds = {"text", "addresses", "html", "csv", "vcard", "ical"};
     if (!kinds.contains(kind)) {
-        err << "Unbekannte Art: " << kind << " (text, addresses, html, csv oder ical)" << Qt::endl;
+        err << "Unbekannte Art: " << kind << " (text, addresses, html, csv, vcard oder ical)" << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(version) && kind != u"vcard") {
+        err << "--vcard-version gilt nur für vcard" << Qt::endl;
+        return 2;
+    }
+    const auto cardVersion = vcardVersion(parser.isSet(version) ? parser.value(version) : QStringLiteral("4.0"));
+    if (!cardVersion) {
+        err << "Unbekannte vCard-Version: " << parser.value(version) << " (4.0 oder 3.0)" << Qt::endl;
         return 2;
     }
     const auto data = TerminalData::load(parser, programDirectory, err);
@@ -71,16 +130,24 @@ int runExport(const QStringList& arguments, const QString& programDirectory, QTe
             data->records, data->settings.columnCaptions(), RecordTextBlock::Dates::DayMonthYear,
             kind == u"text" ? RecordTextBlock::Content::Everything : RecordTextBlock::Content::AddressOnly);
     }
-    // The calendar has no file name in config.ini; the window suggests the same name.
-    const QString configured = kind == u"ical" ? data->paths.dataDirectory + QStringLiteral("Geburtstage.ics")
-                                               : data->paths.resolve(data->settings.files.value(fileNumber - 1));
+    // vCards and the calendar have no file name in config.ini; the window suggests the same names.
+    const QString configured = kind == u"vcard"  ? data->paths.dataDirectory + QStringLiteral("Adressen.vcf")
+                               : kind == u"ical" ? data->paths.dataDirectory + QStringLiteral("Geburtstage.ics")
+                                                 : data->paths.resolve(data->settings.files.value(fileNumber - 1));
     const QString path = parser.isSet(outFile) ? parser.value(outFile) : configured;
     QString error;
-    // The page and the calendar are streamed into the file: they are far larger than the list itself.
+    // The page, the cards and the calendar are streamed into the file: they are far larger than the list.
     bool written = false;
     if (kind == u"html") {
         written = TextFile::writeAtomically(
             path, [&](QIODevice& file, QString* reason) { return HtmlExport::write(data->records, file, reason); },
+            &error);
+    } else if (kind == u"vcard") {
+        written = TextFile::writeAtomically(
+            path,
+            [&](QIODevice& file, QString* reason) {
+                return VCardWriter::write(data->records, *cardVersion, file, reason);
+            },
             &error);
     } else if (kind == u"ical") {
         const auto options = CalendarExport::Options::from(data->settings, QDateTime::currentDateTime());
@@ -122,37 +189,52 @@ int runImportCsv(const QStringList& arguments, const QString& programDirectory, 
     const auto data = TerminalData::load(parser, programDirectory, err);
     if (!data)
         return 2;
-
-    const AppPaths& paths = data->paths;
-    const Settings& settings = data->settings;
-    NoQuestions prompts(err);
-    DatabaseStore store({paths.resolve(settings.files.value(0)),
-                         paths.resolve(settings.files.value(1)),
-                         paths.resolve(settings.files.value(2)),
-                         paths.resolve(settings.files.value(3)),
-                         paths.configPath(),
-                         paths.dataDirectory,
-                         {}},
-                        settings.separator, prompts);
-    // Read through the store, so saving treats an older file format as the window would.
-    const auto content = store.read(&error);
-    if (!content) {
-        err << "Die Datenbank-Datei " << store.paths().database << " kann nicht gelesen werden: " << error << Qt::endl;
-        return 2;
-    }
-    RecordListModel list;
-    list.setRecords(content->records);
     const MailCsv::Import import = MailCsv::read(*bytes);
-    list.insertRecords(import.records);
-    if (!store.save(list.records(), &error)) {
-        err << "Die Datenbank-Datei " << store.paths().database << " kann nicht gespeichert werden: " << error
-            << Qt::endl;
+    if (!appendAndSave(*data, import.records, err))
         return 2;
-    }
     out << import.records.size() << " Datensätze importiert" << '\n';
     for (const QString& line : import.refused)
         err << "Nicht importiert: " << line << Qt::endl;
     out.flush();
+    return import.refused.isEmpty() ? 0 : 1;
+}
+
+int runImportVcard(const QStringList& arguments, const QString& programDirectory, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Import einer vCard-Datei (Version 2.1, 3.0 oder 4.0, eine oder viele Karten) in die\n"
+                       "Datenbank, mit den üblichen Sicherungskopien. Was kein eigenes Feld hat, kommt in\n"
+                       "Sonstiges.\n"
+                       "Rückgabewert 0: gespeichert, 1: gespeichert, aber Karten ausgelassen, 2: Fehler."));
+    parser.addPositionalArgument(QStringLiteral("datei"), QStringLiteral("Die vCard-Datei (.vcf)."));
+    if (const auto status = TerminalData::parse(parser, QStringLiteral("import-vcard"), arguments, out, err, 1))
+        return *status;
+    const QString file = parser.positionalArguments().constFirst();
+    QString error;
+    const auto bytes = TextFile::readBytes(file, &error);
+    if (!bytes) {
+        err << "Die Import-Datei " << file << " kann nicht gelesen werden: " << error << Qt::endl;
+        return 2;
+    }
+    const auto data = TerminalData::load(parser, programDirectory, err);
+    if (!data)
+        return 2;
+    const VCardReader::Import import = VCardReader::read(*bytes, data->settings.separator);
+    if (import.cards == 0) {
+        err << "Die Datei " << file << " enthält keine vCard." << Qt::endl;
+        return 2;
+    }
+    if (!appendAndSave(*data, import.records, err))
+        return 2;
+    out << import.records.size() << " Datensätze importiert" << '\n';
+    const QString note = data->settings.columnCaptions().value(Field::Sonstiges - 1);
+    for (const VCardReader::Noted& noted : import.noted)
+        out << "In " << note << " übernommen: " << noted.name << ": " << noted.labels.join(QStringLiteral(", "))
+            << '\n';
+    out.flush();
+    for (const QString& card : import.refused)
+        err << "Nicht importiert: " << card << Qt::endl;
     return import.refused.isEmpty() ? 0 : 1;
 }
 

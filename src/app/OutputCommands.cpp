@@ -5,16 +5,28 @@
 #include "output/MailCsv.h"
 #include "output/RecordTextBlock.h"
 #include "output/SpreadsheetExport.h"
+#include "output/VCardReader.h"
+#include "output/VCardWriter.h"
 #include "platform/DesktopOpener.h"
 #include "platform/Printer.h"
 #include "platform/Spreadsheet.h"
 #include "platform/TextFile.h"
 #include "platform/UserPrompts.h"
+#include "records/FieldCatalog.h"
 #include "records/RecordListModel.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QTreeView>
+
+namespace {
+
+UserPrompts::FileFilter vcardFilter()
+{
+    return {QStringLiteral("vCard (*.vcf *.vcard);;Alle Dateien (*)"), QStringLiteral("vcf")};
+}
+
+} // namespace
 
 OutputCommands::OutputCommands(TForm1& window, TForm1::Services services)
     : QObject(&window), m_window(window), m_services(services)
@@ -209,6 +221,104 @@ void OutputCommands::ButtonImportCSVClick()
             QApplication::processEvents();
             m_services.prompts.inform(QStringLiteral("Der Import ist abgeschlossen."));
         }
+    }
+    m_window.listView().setFocus();
+    m_window.ButtonSetButtonsAuf();
+}
+
+void OutputCommands::exportVCards(const QList<AddressRecord>& records, const QString& suggestedName, bool oneRecord)
+{
+    m_window.ButtonSetButtonsZu();
+    const QString path = m_services.prompts.chooseSaveFile(
+        QStringLiteral("Export --> vCard"), m_window.paths().dataDirectory + suggestedName, vcardFilter());
+    if (path.isEmpty()) {
+        m_window.listView().setFocus();
+        m_window.ButtonSetButtonsAuf();
+        return;
+    }
+    m_window.setStatus((oneRecord ? QStringLiteral("Datensatz wird als vCard nach ")
+                                  : QStringLiteral("Datensätze werden als vCard nach ")) +
+                       path + QStringLiteral(" exportiert!"));
+    QString error;
+    // vCard 4.0, which current address books read; the command line also writes 3.0 for older ones.
+    if (!TextFile::writeAtomically(
+            path,
+            [&](QIODevice& out, QString* reason) {
+                return VCardWriter::write(records, VCardWriter::Version::V4_0, out, reason);
+            },
+            &error)) {
+        m_window.finishCommand(oneRecord ? QStringLiteral("Abbruch beim Export des Datensatzes!")
+                                         : QStringLiteral("Abbruch beim Export der Datensätze!"));
+        m_window.statusLabelToolTip(error);
+        return;
+    }
+    // Not opened afterwards: the program for .vcf files is an address book that would import it at once.
+    m_window.finishCommand(
+        (oneRecord ? QStringLiteral("Datensatz erfolgreich nach ") : QStringLiteral("Datensätze erfolgreich nach ")) +
+        path + QStringLiteral(" exportiert!"));
+}
+
+void OutputCommands::ButtonDatensatzExportVCardClick()
+{
+    if (!m_window.requireSelection())
+        return;
+    // The editors, not the list, as for the text export.
+    const AddressRecord record = m_window.editorPanel().record();
+    exportVCards({record}, VCardWriter::suggestedFileName(record), true);
+}
+
+void OutputCommands::ButtonExportVCardClick()
+{
+    exportVCards(m_window.recordList().records(), QStringLiteral("Adressen.vcf"), false);
+}
+
+void OutputCommands::ButtonImportVCardClick()
+{
+    m_window.ButtonSetButtonsZu();
+    const QString path = m_services.prompts.chooseOpenFile(QStringLiteral("Import <-- vCard"),
+                                                           m_window.paths().dataDirectory, vcardFilter());
+    if (!path.isEmpty()) {
+        m_window.setStatus(QStringLiteral("Import wird gestartet."));
+        QString summary;
+        if (!QFileInfo::exists(path)) {
+            QApplication::processEvents();
+            m_services.prompts.inform(QStringLiteral("Import-Datei existiert nicht."));
+        } else if (const auto bytes = TextFile::readBytes(path); !bytes) {
+            QApplication::processEvents();
+            m_services.prompts.showError(QStringLiteral("Fehler beim Daten einlesen! Prüfen Sie die Import-Datei!"));
+        } else {
+            const VCardReader::Import import = VCardReader::read(*bytes, m_window.settings().separator);
+            m_window.setStatus(QStringLiteral("Neuer Datensatz wird eingefügt!"));
+            m_window.insertRecordsAndSelect(import.records);
+            m_window.setStatus(QStringLiteral("Neuer Datensatz erfolgreich eingefügt!"));
+            if (!import.refused.isEmpty()) {
+                QApplication::processEvents();
+                m_services.prompts.showError(
+                    QStringLiteral("Diese Karten wurden nicht importiert, weil die Datenbank-Datei ihre Zeichen "
+                                   "nicht speichern kann:\n") +
+                    import.refused.join(u'\n'));
+            }
+            summary = import.records.size() == 1
+                          ? QStringLiteral("\n\nEs wurde 1 Datensatz hinzugefügt.")
+                          : QStringLiteral("\n\nEs wurden %1 Datensätze hinzugefügt.").arg(import.records.size());
+            if (import.cards == 0)
+                summary += QStringLiteral("\nDie Datei enthält keine vCard.");
+            if (!import.noted.isEmpty()) {
+                // The note under the caption the user gave it; a long import lists its first records only.
+                constexpr qsizetype kListed = 15;
+                summary += QStringLiteral("\n\nIn das Feld \"%1\" übernommen, weil es dafür kein eigenes Feld gibt:")
+                               .arg(m_window.settings().columnCaptions().value(Field::Sonstiges - 1));
+                for (qsizetype i = 0; i < std::min(import.noted.size(), kListed); ++i) {
+                    summary += u'\n' + import.noted[i].name + QStringLiteral(": ") +
+                               import.noted[i].labels.join(QStringLiteral(", "));
+                }
+                if (import.noted.size() > kListed)
+                    summary += QStringLiteral("\n... und %1 weitere").arg(import.noted.size() - kListed);
+            }
+        }
+        m_window.setStatus(QStringLiteral("Import wurde durchgeführt."));
+        QApplication::processEvents();
+        m_services.prompts.inform(QStringLiteral("Der Import ist abgeschlossen.") + summary);
     }
     m_window.listView().setFocus();
     m_window.ButtonSetButtonsAuf();

@@ -5,7 +5,7 @@
 #include <QObject>
 
 // The main window's outputs: text export of a record or the list, printing, the web page, the
-// spreadsheet, and the mail CSV file both ways.
+// spreadsheet, and the mail CSV file and vCards both ways.
 class OutputCommands final : public QObject
 {
     Q_OBJECT
@@ -21,6 +21,9 @@ public:
     void ButtonExcelExportClick();
     void ButtonExportCSVClick();
     void ButtonImportCSVClick();
+    void ButtonDatensatzExportVCardClick();
+    void ButtonExportVCardClick();
+    void ButtonImportVCardClick();
 
     // The spreadsheet transfer both the main window and the search dialog use; throws SpreadsheetError.
     void exportList(const QStringList& captions, const QList<QStringList>& rows, const QString& sheetName);
@@ -31,6 +34,8 @@ private:
     void openFile(const QString& path, const QString& failureMessage);
     void print(const QStringList& lines, const QString& succeeded, const QString& failed);
     QString file(int number) const;
+    // Asks where, then writes records as vCards; the texts name a record or the list.
+    void exportVCards(const QList<AddressRecord>& records, const QString& suggestedName, bool oneRecord);
 
     TForm1& m_window;
     TForm1::Services m_services;

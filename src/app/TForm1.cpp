@@ -298,6 +298,8 @@ void TForm1::buildMenu()
     record->setObjectName(QStringLiteral("MenuDatensatz"));
     entry(record, QStringLiteral("Export --> Textdatei"), "DatensatzExportTextdatei1",
           output(&OutputCommands::ButtonDatensatzSpeichernClick), QStringLiteral("DatensatzExportTXT"));
+    entry(record, QStringLiteral("Export --> vCard"), "DatensatzExportVCard1",
+          output(&OutputCommands::ButtonDatensatzExportVCardClick));
     entry(record, QStringLiteral("Drucken"), "DatensatzDrucken1",
           output(&OutputCommands::ButtonDatensatzAusdruckenClick), QStringLiteral("DatensatzDrucken"));
     const auto reach = [this](void (ReachCommands::*command)()) { return [this, command] { run(m_reach, command); }; };
@@ -338,6 +340,8 @@ void TForm1::buildMenu()
           output(&OutputCommands::ButtonExportCSVClick), QStringLiteral("DatensatzlisteExportCSV"));
     entry(list, QStringLiteral("Import <-- CSV (Mail)"), "ImportCSVMail1",
           output(&OutputCommands::ButtonImportCSVClick), QStringLiteral("DatensatzlisteImportCSV"));
+    entry(list, QStringLiteral("Export --> vCard"), "ExportVCard1", output(&OutputCommands::ButtonExportVCardClick));
+    entry(list, QStringLiteral("Import <-- vCard"), "ImportVCard1", output(&OutputCommands::ButtonImportVCardClick));
     entry(
         list, QStringLiteral("Suche"), "Suche1", [this] { run(m_reach, &ReachCommands::ButtonSucheClick); },
         QStringLiteral("DatensatzlisteSuchen"));

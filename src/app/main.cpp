@@ -37,6 +37,8 @@ TerminalCommand terminalCommand(int argc, char** argv)
         return &OutputCommandLine::runExport;
     if (argc > 1 && qstrcmp(argv[1], "import-csv") == 0)
         return &OutputCommandLine::runImportCsv;
+    if (argc > 1 && qstrcmp(argv[1], "import-vcard") == 0)
+        return &OutputCommandLine::runImportVcard;
     return nullptr;
 }
 
@@ -67,12 +69,15 @@ void describe(QCoreApplication& app, QCommandLineParser& parser, const QCommandL
                        "      Schreibt die Geburtstagsliste (Datei8 der config.ini oder DATEI),\n"
                        "      ohne sie zu öffnen, und gibt ihren Pfad aus.\n"
                        "      Rückgabewert 0: geschrieben, 2: Fehler.\n"
-                       "  kontura export text|addresses|html|csv|ical [--out DATEI] [--data-dir ORDNER]\n"
+                       "  kontura export text|addresses|html|csv|vcard|ical [--vcard-version 3.0|4.0]\n"
+                       "                 [--out DATEI] [--data-dir ORDNER]\n"
                        "      Schreibt die Liste als Textdatei (alle Informationen oder nur\n"
-                       "      Adressdaten), Webseite, Mail-CSV oder die Geburtstage, Jahrestage\n"
-                       "      und Todestage als Kalender (iCalendar), ohne sie zu öffnen.\n"
+                       "      Adressdaten), Webseite, Mail-CSV, vCards oder die Geburtstage,\n"
+                       "      Jahrestage und Todestage als Kalender (iCalendar), ohne sie zu öffnen.\n"
                        "  kontura import-csv DATEI [--data-dir ORDNER]\n"
                        "      Fügt die Datensätze einer Mailprogramm-CSV-Datei hinzu und speichert.\n"
+                       "  kontura import-vcard DATEI [--data-dir ORDNER]\n"
+                       "      Fügt die Karten einer vCard-Datei (2.1, 3.0, 4.0) hinzu und speichert.\n"
                        "  --date steht für den heutigen Tag; --help nach dem Befehl zeigt seine Optionen."));
     parser.addHelpOption();
     parser.addVersionOption();

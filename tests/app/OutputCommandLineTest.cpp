@@ -120,3 +120,60 @@ TEST(OutputCommandLine, ImportAppendsSortedAndSavesWithBackups)
     EXPECT_EQ(run(&OutputCommandLine::runImportCsv, {dir.file("fehlt.csv"), "--data-dir", dir.path()}).status, 2);
     EXPECT_EQ(run(&OutputCommandLine::runImportCsv, {"--data-dir", dir.path()}).status, 2);
 }
+
+TEST(OutputCommandLine, VCardsGoOutInEitherVersionAndComeBackIntoAnotherBook)
+{
+    TempDataDir dir;
+    dir.write("daten.kx", twoPersons());
+    const CommandRun v4 = run(&OutputCommandLine::runExport, {"vcard", "--data-dir", dir.path()});
+    EXPECT_EQ(v4.status, 0) << v4.err.toStdString();
+    EXPECT_EQ(v4.out, dir.file("Adressen.vcf") + u'\n');
+    const QByteArray cards = dir.read("Adressen.vcf");
+    EXPECT_EQ(cards.count("\r\nVERSION:4.0\r\n"), 2);
+    EXPECT_LT(cards.indexOf("FN:Anna Berg"), cards.indexOf("FN:Zoe Zander")); // the list's order
+    EXPECT_TRUE(cards.contains("\r\nBDAY:19800203\r\n"));
+
+    const CommandRun v3 = run(&OutputCommandLine::runExport, {"vcard", "--vcard-version", "3.0", "--out",
+                                                              dir.file("alt.vcf"), "--data-dir", dir.path()});
+    EXPECT_EQ(v3.status, 0) << v3.err.toStdString();
+    EXPECT_EQ(dir.read("alt.vcf").count("\r\nVERSION:3.0\r\n"), 2);
+    EXPECT_TRUE(dir.read("alt.vcf").contains("\r\nBDAY:1980-02-03\r\n"));
+    EXPECT_EQ(run(&OutputCommandLine::runExport, {"vcard", "--vcard-version", "2.1", "--data-dir", dir.path()}).status,
+              2);
+    EXPECT_EQ(run(&OutputCommandLine::runExport, {"csv", "--vcard-version", "3.0", "--data-dir", dir.path()}).status,
+              2);
+
+    // Into another address book: the same two records beside the one already there, saved with a backup.
+    TempDataDir other;
+    const QByteArray xaver = databaseLine("Xaver", "Xenia");
+    other.write("daten.kx", xaver);
+    const CommandRun imported =
+        run(&OutputCommandLine::runImportVcard, {dir.file("alt.vcf"), "--data-dir", other.path()});
+    EXPECT_EQ(imported.status, 0) << imported.err.toStdString();
+    EXPECT_EQ(imported.out, QStringLiteral("2 Datensätze importiert\n"));
+    EXPECT_EQ(other.read("daten.kx"),
+              databaseLine("Berg", "Anna", {{Field::Geburtstag, "1980-02-03"}, {Field::Sonstiges, "a < b"}}) + xaver +
+                  databaseLine("Zander", "Zoe", {{Field::Wohnort, "Ulm"}, {Field::GeMail, "z@firma.de"}}));
+    EXPECT_EQ(other.read("daten1.bak"), xaver);
+}
+
+TEST(OutputCommandLine, VCardImportSaysWhatWentIntoTheNoteAndWhatWasLeftOut)
+{
+    TempDataDir dir;
+    dir.write("daten.kx", twoPersons());
+    dir.write("google.vcf", fixture("vcard/google-3.0.vcf"));
+    const CommandRun r = run(&OutputCommandLine::runImportVcard, {dir.file("google.vcf"), "--data-dir", dir.path()});
+    EXPECT_EQ(r.status, 1); // saved, with one card left out
+    EXPECT_EQ(r.out, QStringLiteral("2 Datensätze importiert\nIn Sonstiges übernommen: Lena Hoffmann: Firma, Pager, "
+                                    "E-Mail, Adresse (gesch.), Position, Kategorien\n"));
+    EXPECT_TRUE(r.err.contains("Nicht importiert: Karte 3 (Łukasz Wiśniewski), N: \"śŁ\", NOTE: \"🍕\""))
+        << r.err.toStdString();
+    EXPECT_TRUE(dir.read("daten.kx").contains(cp1252("\r\nGroß|Maximilian|||||+49 160 1112223|||||||1604-05-17|")));
+
+    // No card in it, or no file: nothing is saved.
+    dir.write("leer.vcf", "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+    const QByteArray before = dir.read("daten.kx");
+    EXPECT_EQ(run(&OutputCommandLine::runImportVcard, {dir.file("leer.vcf"), "--data-dir", dir.path()}).status, 2);
+    EXPECT_EQ(run(&OutputCommandLine::runImportVcard, {dir.file("fehlt.vcf"), "--data-dir", dir.path()}).status, 2);
+    EXPECT_EQ(dir.read("daten.kx"), before);
+}

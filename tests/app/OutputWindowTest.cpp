@@ -166,6 +166,77 @@ TEST_F(OutputFixture, MailCsvGoesOutAndComesBackAsNewRecords)
     EXPECT_TRUE(w.buttonsAuf());
 }
 
+TEST_F(OutputFixture, VCardsGoOutToAChosenFileAndComeBackAsNewRecords)
+{
+    TForm1& w = started();
+    // The record as the editors show it, under its name; the list under "Adressen.vcf"; nothing opened.
+    static_cast<QLineEdit*>(w.editorPanel().editor(Field::Strasse))->setText("Neue Str. 5");
+    prompts.expectFileChoice(data.file("anna.vcf"));
+    w.findChild<QAction*>("DatensatzExportVCard1")->trigger();
+    EXPECT_EQ(prompts.lastSuggestion, data.file("Anna Berg.vcf"));
+    EXPECT_EQ(prompts.lastFilter.defaultSuffix, QStringLiteral("vcf"));
+    const QByteArray anna = data.read("anna.vcf");
+    EXPECT_TRUE(anna.startsWith("BEGIN:VCARD\r\nVERSION:4.0\r\n")) << anna.toStdString();
+    EXPECT_TRUE(
+        anna.contains("\r\nADR;TYPE=home:;;Neue Str. 5;Ulm;;;\r\nEMAIL;TYPE=home:anna@x.de\r\nBDAY:19800203\r\n"))
+        << anna.toStdString();
+    EXPECT_EQ(anna.count("BEGIN:VCARD"), 1);
+    EXPECT_EQ(w.statusText(), "Datensatz erfolgreich nach " + data.file("anna.vcf") + " exportiert!");
+
+    prompts.expectFileChoice(data.file("alle.vcf"));
+    w.findChild<QAction*>("ExportVCard1")->trigger();
+    EXPECT_EQ(prompts.lastSuggestion, data.file("Adressen.vcf"));
+    const QByteArray all = data.read("alle.vcf");
+    EXPECT_EQ(all.count("BEGIN:VCARD"), 2);
+    EXPECT_TRUE(all.contains("\r\nFN:Anna Berg\r\nADR;TYPE=home:;;;Ulm;;;\r\n")) << all.toStdString(); // the list
+    EXPECT_TRUE(all.contains("\r\nFN:Carl Dorn\r\nEMAIL;TYPE=work:carl@firma.de\r\n"));
+    EXPECT_EQ(w.statusText(), "Datensätze erfolgreich nach " + data.file("alle.vcf") + " exportiert!");
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_FALSE(w.listeGeaendert());
+
+    prompts.expectFileChoice(QString()); // cancelled: nothing written, the lock open again
+    w.findChild<QAction*>("ExportVCard1")->trigger();
+    EXPECT_TRUE(w.buttonsAuf());
+
+    prompts.expectFileChoice(data.file("fehlt/x.vcf"));
+    w.findChild<QAction*>("ExportVCard1")->trigger();
+    EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Export der Datensätze!"));
+
+    // A phone's file: a second mobile number has no field, a pizza no Windows-1252 byte.
+    data.write("telefon.vcf", QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Öhler;Jörg;;;\r\nTEL;TYPE=CELL:0171 1\r\n"
+                                             "TEL;TYPE=CELL:0171 2\r\nNOTE:Zeile 1\\nZeile 2\r\nEND:VCARD\r\n"
+                                             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Pizza;Paul;;;\r\nNOTE:🍕\r\nEND:VCARD\r\n"
+                                             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Zander;Zoe;;;\r\nEND:VCARD\r\n")
+                                  .toUtf8());
+    prompts.expectFileChoice(data.file("telefon.vcf"));
+    prompts.expectMessage("Karte 2 (Paul Pizza), NOTE: \"🍕\" kann nicht gespeichert werden");
+    prompts.expectMessage("Der Import ist abgeschlossen.\n\nEs wurden 2 Datensätze hinzugefügt.\n\nIn das Feld "
+                          "\"Sonstiges\" übernommen, weil es dafür kein eigenes Feld gibt:\nJörg Öhler: Mobil");
+    w.findChild<QAction*>("ImportVCard1")->trigger();
+    EXPECT_EQ(prompts.lastFilter.defaultSuffix, QStringLiteral("vcf"));
+    EXPECT_EQ(w.recordList().rowCount(), 4);
+    EXPECT_TRUE(w.listeGeaendert());
+    EXPECT_EQ(w.statusText(), QStringLiteral("Import wurde durchgeführt."));
+    ASSERT_GE(w.selectedRow(), 0);
+    EXPECT_EQ(w.recordList().record(w.selectedRow()).field(Field::NachnameFirma), QStringLiteral("Zander"));
+    EXPECT_EQ(w.findChild<QLabel*>("LabelAnzahlDS")->text(), QStringLiteral("Anzahl: 4"));
+
+    // Saved, the note keeps its line break as "|", quoted because "|" separates the fields.
+    w.findChild<QPushButton*>("ButtonDatensatzAendern")->click();
+    EXPECT_TRUE(
+        data.read("daten.kx").contains(cp1252("\r\nÖhler|Jörg|||||0171 1||||||||\"Zeile 1|Zeile 2|Mobil: 0171 2\"|")))
+        << data.read("daten.kx").toStdString();
+
+    prompts.expectFileChoice(data.file("fehlt.vcf"));
+    prompts.expectMessage("Import-Datei existiert nicht.");
+    prompts.expectMessage("Der Import ist abgeschlossen.");
+    w.output().ButtonImportVCardClick();
+    prompts.expectFileChoice(QString());
+    w.output().ButtonImportVCardClick();
+    EXPECT_EQ(w.recordList().rowCount(), 4);
+    EXPECT_TRUE(w.buttonsAuf());
+}
+
 TEST_F(OutputFixture, FeatureSwitchesHideTheOutputCommands)
 {
     const QList<std::pair<QString, QStringList>> switches = {

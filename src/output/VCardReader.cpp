@@ -1,0 +1,837 @@
+#include "VCardReader.h"
+
+#include "VCardLine.h"
+#include "VCardWriter.h"
+#include "platform/Windows1252.h"
+#include "records/DateText.h"
+#include "records/FieldCatalog.h"
+#include "records/RecordLineFormat.h"
+
+#include <QHash>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace VCardReader {
+
+namespace {
+
+struct Parameter
+{
+    QByteArray name; // upper case; a bare word of 2.1 ("TEL;HOME;VOICE") counts as TYPE
+    QStringList values;
+};
+
+struct Property
+{
+    QByteArray group; // Apple's "item1." prefix, without the dot
+    QByteArray name;  // upper case
+    QList<Parameter> parameters;
+    QByteArray value; // as in the file: still encoded, still escaped
+
+    QStringList parameter(QByteArrayView wanted) const
+    {
+        QStringList values;
+        for (const Parameter& p : parameters) {
+            if (p.name == wanted)
+                values += p.values;
+        }
+        return values;
+    }
+    bool hasType(QStringView type) const
+    {
+        for (const Parameter& p : parameters) {
+            if (p.name != "TYPE")
+                continue;
+            for (const QString& value : p.values) {
+                if (value.trimmed().compare(type, Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+        }
+        return false;
+    }
+    // PREF=1 (4.0) is the most preferred; TYPE=pref (2.1, 3.0) counts as 1; none comes last.
+    int preference() const
+    {
+        bool ok = false;
+        const int rank = parameter("PREF").value(0).trimmed().toInt(&ok);
+        if (ok && rank >= 1 && rank <= 100)
+            return rank;
+        return hasType(u"pref") ? 1 : 101;
+    }
+};
+
+// --- Lines ---------------------------------------------------------------------------------------------
+
+QList<QByteArrayView> physicalLines(QByteArrayView bytes)
+{
+    QList<QByteArrayView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        lines.append(bytes.sliced(start, i - start));
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        lines.append(bytes.sliced(start));
+    return lines;
+}
+
+// The colon that ends name and parameters; a quoted parameter value may hold colons and semicolons.
+qsizetype headerEnd(QByteArrayView line)
+{
+    bool inParameters = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            quoted = c != '"';
+        } else if (c == '"' && inParameters) {
+            quoted = true;
+        } else if (c == ';') {
+            inParameters = true;
+        } else if (c == ':') {
+            return i;
+        }
+    }
+    // A quote that never closes: the first colon is the best guess.
+    return line.indexOf(':');
+}
+
+// Whether the line's parameters say QUOTED-PRINTABLE; nullopt while its colon has not come yet.
+std::optional<bool> isQuotedPrintable(QByteArrayView line)
+{
+    const qsizetype end = headerEnd(line);
+    if (end < 0)
+        return std::nullopt;
+    return line.first(end).toByteArray().toUpper().contains("QUOTED-PRINTABLE");
+}
+
+// Joins folded lines: a line that starts with a blank or a tab continues the one before, that blank
+// removed. A quoted-printable value that ends in "=" continues on the next line as it is (2.1's soft
+// line break, which Android writes).
+QList<QByteArray> logicalLines(QByteArrayView bytes)
+{
+    const QList<QByteArrayView> lines = physicalLines(bytes);
+    QList<QByteArray> logical;
+    for (qsizetype i = 0; i < lines.size();) {
+        QByteArray line = lines[i++].toByteArray();
+        // Decided once the header is complete, so a long value is not scanned again at every line.
+        std::optional<bool> quotedPrintable = isQuotedPrintable(line);
+        for (;;) {
+            QByteArrayView added;
+            if (i < lines.size() && line.endsWith('=') && quotedPrintable.value_or(false) &&
+                headerEnd(line) < line.size() - 1) {
+                line.chop(1);
+                added = lines[i++];
+            } else if (i < lines.size() && !lines[i].isEmpty() && (lines[i][0] == ' ' || lines[i][0] == '\t')) {
+                added = lines[i++].sliced(1);
+            } else {
+                break;
+            }
+            line += added;
+            if (!quotedPrintable && added.contains(':'))
+                quotedPrintable = isQuotedPrintable(line);
+        }
+        logical.append(std::move(line));
+    }
+    return logical;
+}
+
+// --- Parameters and properties ------------------------------------------------------------------------
+
+// RFC 6868: "^n" a line break, "^'" a double quote, "^^" a caret.
+QString caretDecoded(const QString& value)
+{
+    if (!value.contains(u'^'))
+        return value;
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == u'^' && i + 1 < value.size()) {
+            const QChar next = value[i + 1];
+            if (next == u'n' || next == u'N' || next == u'\'' || next == u'^') {
+                out += next == u'\'' ? u'"' : next == u'^' ? u'^' : u'\n';
+                ++i;
+                continue;
+            }
+        }
+        out += value[i];
+    }
+    return out;
+}
+
+// Splits at separator outside double quotes.
+QList<QByteArrayView> splitOutsideQuotes(QByteArrayView text, char separator)
+{
+    QList<QByteArrayView> parts;
+    bool quoted = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '"')
+            quoted = !quoted;
+        else if (text[i] == separator && !quoted) {
+            parts.append(text.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    parts.append(text.sliced(start));
+    return parts;
+}
+
+Parameter parseParameter(QByteArrayView text)
+{
+    text = text.trimmed();
+    const qsizetype equals = text.indexOf('=');
+    if (equals < 0) {
+        const QByteArray word = text.toByteArray().toUpper();
+        static const QSet<QByteArray> encodings = {"QUOTED-PRINTABLE", "BASE64", "B", "8BIT", "7BIT"};
+        if (encodings.contains(word))
+            return {"ENCODING", {QString::fromLatin1(word)}};
+        return {"TYPE", {QString::fromUtf8(text)}};
+    }
+    Parameter parameter{text.first(equals).trimmed().toByteArray().toUpper(), {}};
+    for (QByteArrayView part : splitOutsideQuotes(text.sliced(equals + 1), ',')) {
+        part = part.trimmed();
+        if (part.size() >= 2 && part.startsWith('"') && part.endsWith('"'))
+            part = part.sliced(1, part.size() - 2);
+        const QString value = caretDecoded(QString::fromUtf8(part));
+        // TYPE="voice,home" is one quoted value meaning two types.
+        if (parameter.name == "TYPE")
+            parameter.values += value.split(u',');
+        else
+            parameter.values += value;
+    }
+    return parameter;
+}
+
+std::optional<Property> parseProperty(QByteArrayView line)
+{
+    const qsizetype end = headerEnd(line);
+    if (end < 0)
+        return std::nullopt;
+    const QByteArrayView header = line.first(end);
+    const qsizetype nameEnd = header.indexOf(';');
+    const QByteArrayView fullName = (nameEnd < 0 ? header : header.first(nameEnd)).trimmed();
+    Property property;
+    const qsizetype dot = fullName.lastIndexOf('.');
+    property.group = fullName.first(std::max<qsizetype>(dot, 0)).toByteArray();
+    property.name = fullName.sliced(dot + 1).toByteArray().toUpper();
+    if (property.name.isEmpty())
+        return std::nullopt;
+    if (nameEnd >= 0) {
+        for (const QByteArrayView segment : splitOutsideQuotes(header.sliced(nameEnd + 1), ';')) {
+            if (!segment.trimmed().isEmpty())
+                property.parameters.append(parseParameter(segment));
+        }
+    }
+    property.value = line.sliced(end + 1).toByteArray();
+    return property;
+}
+
+QList<QList<Property>> splitCards(QByteArrayView bytes)
+{
+    QList<QList<Property>> cards;
+    int depth = 0;
+    for (const QByteArray& line : logicalLines(bytes)) {
+        if (line.trimmed().isEmpty())
+            continue;
+        std::optional<Property> property = parseProperty(line);
+        if (!property)
+            continue;
+        const bool vcard = property->value.trimmed().toUpper() == "VCARD";
+        if (property->name == "BEGIN" && vcard) {
+            if (depth++ == 0)
+                cards.append(QList<Property>());
+        } else if (property->name == "END" && vcard) {
+            depth = std::max(depth - 1, 0);
+        } else if (depth == 1) {
+            // Deeper lines belong to a card nested in a 2.1 AGENT: not this person.
+            cards.last().append(std::move(*property));
+        }
+    }
+    return cards;
+}
+
+// --- Values ---------------------------------------------------------------------------------------------
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+QByteArray decodeQuotedPrintable(QByteArrayView in)
+{
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] != '=') {
+            out += in[i];
+            continue;
+        }
+        if (i + 2 < in.size() && hexDigit(in[i + 1]) >= 0 && hexDigit(in[i + 2]) >= 0) {
+            out += char(hexDigit(in[i + 1]) * 16 + hexDigit(in[i + 2]));
+            i += 2;
+        } else if (i + 1 < in.size()) {
+            out += '='; // not an escape: kept as written
+        }
+        // A final "=" is a soft line break with nothing after it.
+    }
+    return out;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+std::optional<QString> strictUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString decodeCharacters(QByteArrayView bytes, const QString& charset)
+{
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
+    const QString name = charset.trimmed().toUpper();
+    // ISO-8859-1 labels mostly stand for Windows-1252 text (as browsers read them), which fills 0x80-0x9F.
+    static const QSet<QString> westernEuropean = {"ISO-8859-1", "ISO8859-1", "LATIN1", "WINDOWS-1252",
+                                                  "CP1252",     "US-ASCII",  "ASCII",  "ANSI_X3.4-1968"};
+    if (westernEuropean.contains(name))
+        return Windows1252::decode(bytes);
+    if (!name.isEmpty() && name != u"UTF-8" && name != u"UTF8") {
+        QStringDecoder decoder(name.toLatin1().constData());
+        if (decoder.isValid())
+            return decoder.decode(bytes);
+    }
+    // UTF-8 by default (3.0 and 4.0 files are); an older file without a label, or one labelled wrongly,
+    // is Windows-1252 when its bytes are no UTF-8.
+    if (auto text = strictUtf8(bytes))
+        return *text;
+    return Windows1252::decode(bytes);
+}
+
+QString decodeValue(const Property& property)
+{
+    QByteArray bytes = property.value;
+    const QString encoding = property.parameter("ENCODING").value(0).trimmed().toUpper();
+    if (encoding == u"QUOTED-PRINTABLE")
+        bytes = decodeQuotedPrintable(bytes);
+    else if (encoding == u"BASE64" || encoding == u"B")
+        bytes = QByteArray::fromBase64(bytes);
+    return decodeCharacters(bytes, property.parameter("CHARSET").value(0));
+}
+
+// A URL is a URI, not text; only the backslashes some programs put before ":" "," ";" are dropped.
+QString urlText(const Property& property)
+{
+    const QString raw = decodeValue(property);
+    QString out;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] == u'\\' && i + 1 < raw.size() && QStringView(u"\\,;:").contains(raw[i + 1]))
+            ++i;
+        out += raw[i];
+    }
+    return out;
+}
+
+// A date of the forms 19710312, 1971-03-12, --0312, --03-12, with or without a time after "T". The
+// result is the field's text; empty for 1 January 1900, the program's "no date"; nullopt when it is no
+// date the field can hold (free text, a year-and-month, a year before 1000).
+std::optional<QString> dateText(const QString& value, const Property& property)
+{
+    if (property.parameter("VALUE").contains(u"text", Qt::CaseInsensitive))
+        return std::nullopt;
+    QString text = value.trimmed();
+    if (const qsizetype time = text.indexOf(u'T', 0, Qt::CaseInsensitive); time >= 0)
+        text.truncate(time);
+    static const QRegularExpression withYear(QStringLiteral("^([0-9]{4})-?([0-9]{2})-?([0-9]{2})$"));
+    static const QRegularExpression withoutYear(QStringLiteral("^--([0-9]{2})-?([0-9]{2})$"));
+    int year = VCardWriter::kUnknownYear;
+    int month = 0;
+    int day = 0;
+    if (const auto match = withYear.match(text); match.hasMatch()) {
+        // Apple writes a birthday without a year as that year with X-APPLE-OMIT-YEAR naming it.
+        const QString omitted = property.parameter("X-APPLE-OMIT-YEAR").value(0).trimmed();
+        if (match.captured(1) != omitted)
+            year = match.captured(1).toInt();
+        month = match.captured(2).toInt();
+        day = match.captured(3).toInt();
+    } else if (const auto dayOnly = withoutYear.match(text); dayOnly.hasMatch()) {
+        month = dayOnly.captured(1).toInt();
+        day = dayOnly.captured(2).toInt();
+    } else {
+        return std::nullopt;
+    }
+    const QDate date(year, month, day);
+    if (date == DateText::noDate())
+        return QString();
+    if (!VCardWriter::carriesDate(date))
+        return std::nullopt;
+    return DateText::format(date);
+}
+
+// --- One card -------------------------------------------------------------------------------------------
+
+const QHash<QByteArray, QString>& noteLabels()
+{
+    static const QHash<QByteArray, QString> labels = {
+        {"TITLE", "Position"},
+        {"ROLE", "Funktion"},
+        {"NICKNAME", "Spitzname"},
+        {"CATEGORIES", "Kategorien"},
+        {"IMPP", "Chat"},
+        {"RELATED", "Beziehung"},
+        {"GENDER", "Geschlecht"},
+        {"LANG", "Sprache"},
+        {"TZ", "Zeitzone"},
+        {"GEO", "Koordinaten"},
+        {"X-ABRELATEDNAMES", "Beziehung"},
+        {"X-SOCIALPROFILE", "Profil"},
+        {"X-TWITTER", "Twitter"},
+        {"X-MAIDENNAME", "Geburtsname"},
+        {"X-PHONETIC-FIRST-NAME", "Aussprache Vorname"},
+        {"X-PHONETIC-LAST-NAME", "Aussprache Nachname"},
+        {"X-AIM", "Chat (AIM)"},
+        {"X-ICQ", "Chat (ICQ)"},
+        {"X-JABBER", "Chat (Jabber)"},
+        {"X-MSN", "Chat (MSN)"},
+        {"X-YAHOO", "Chat (Yahoo)"},
+        {"X-SKYPE", "Chat (Skype)"},
+        {"X-SKYPE-USERNAME", "Chat (Skype)"},
+        {"X-GOOGLE-TALK", "Chat (Google Talk)"},
+        {"X-GTALK", "Chat (Google Talk)"},
+        {"X-QQ", "Chat (QQ)"},
+        {"X-GADUGADU", "Chat (Gadu-Gadu)"},
+    };
+    return labels;
+}
+
+// Properties that describe the file or the card rather than the person, or repeat what others say
+// (LABEL is the printed form of an ADR), or hold pictures and keys the database has no place for.
+bool isIgnored(const QByteArray& name)
+{
+    static const QSet<QByteArray> ignored = {"VERSION", "PRODID", "UID",   "REV",          "PHOTO",       "LOGO",
+                                             "SOUND",   "KEY",    "CLASS", "NAME",         "PROFILE",     "SOURCE",
+                                             "KIND",    "MEMBER", "XML",   "CLIENTPIDMAP", "SORT-STRING", "LABEL",
+                                             "MAILER",  "AGENT",  "BEGIN", "END"};
+    return ignored.contains(name);
+}
+
+bool isAnniversary(const QByteArray& name)
+{
+    return name == "ANNIVERSARY" || name == "X-ANNIVERSARY" || name == "X-EVOLUTION-ANNIVERSARY" ||
+           name == "X-MS-ANNIVERSARY";
+}
+
+// Phones and address books write the country on every address; in this German address book only a
+// foreign one says something the record does not.
+bool isDomestic(const QString& country)
+{
+    static const QStringList names = {"Deutschland", "Germany", "DE", "DEU", "D", "Bundesrepublik Deutschland"};
+    return names.contains(country.trimmed(), Qt::CaseInsensitive);
+}
+
+// What the database file can carry of one value: it is line-based, so a line break becomes the note's
+// "|" (as in the mail templates) or, in any other field, a blank; and it has no escape for a double
+// quote, so in the rare field that starts with one, or holds one beside the separator, the quotes become
+// apostrophes. Everything else is kept as it is.
+QString storable(int field, QString value, QChar separator)
+{
+    const QChar lineBreak = field == Field::Sonstiges ? VCardWriter::kNoteLineBreak : u' ';
+    value.replace(QStringLiteral("\r\n"), QString(lineBreak));
+    value.replace(u'\r', lineBreak);
+    value.replace(u'\n', lineBreak);
+    if (!RecordLineFormat::roundTrips(value, separator))
+        value.replace(u'"', u'\'');
+    return value;
+}
+
+class CardReader
+{
+public:
+    explicit CardReader(const QList<Property>& properties) : m_properties(properties) { read(); }
+
+    AddressRecord record(QChar separator) const
+    {
+        std::array<QString, AddressRecord::kFieldCount + 1> fields = m_fields;
+        fields[Field::Sonstiges] = (m_notes + m_lines).join(u'\n');
+        AddressRecord record;
+        for (int field = 1; field <= AddressRecord::kFieldCount; ++field)
+            record.setField(field, storable(field, fields[field], separator));
+        return record;
+    }
+    bool isEmpty() const
+    {
+        return m_notes.isEmpty() && m_lines.isEmpty() &&
+               std::all_of(m_fields.begin(), m_fields.end(), [](const QString& f) { return f.isEmpty(); });
+    }
+    QString name() const
+    {
+        const QString name = (m_fields[Field::Vorname] + u' ' + m_fields[Field::NachnameFirma]).trimmed();
+        if (!name.isEmpty())
+            return name;
+        return m_formattedName.isEmpty() ? QStringLiteral("ohne Namen") : m_formattedName;
+    }
+    // Property -> the characters of its values that have no Windows-1252 byte.
+    const QMap<QByteArray, QString>& unstorable() const { return m_unstorable; }
+    const QStringList& labels() const { return m_labels; }
+
+private:
+    QString text(const Property& p) const { return VCardLine::unescapeText(decodeValue(p), !m_v21); }
+    QStringList components(const Property& p) const
+    {
+        QStringList parts = VCardLine::splitComponents(decodeValue(p));
+        for (QString& part : parts)
+            part = VCardLine::unescapeText(part, !m_v21);
+        return parts;
+    }
+    QList<const Property*> all(QByteArrayView name) const
+    {
+        QList<const Property*> found;
+        for (const Property& p : m_properties) {
+            if (p.name == name)
+                found.append(&p);
+        }
+        // The preferred one first; otherwise as written.
+        std::stable_sort(found.begin(), found.end(),
+                         [](const Property* a, const Property* b) { return a->preference() < b->preference(); });
+        return found;
+    }
+    const Property* first(QByteArrayView name) const
+    {
+        const auto found = all(name);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    void check(const QString& value, const Property& p)
+    {
+        const QString refused = Windows1252::unencodableCharacters(value);
+        QString& known = m_unstorable[p.name];
+        for (const QChar c : refused) {
+            if (!known.contains(c))
+                known += c;
+        }
+        if (known.isEmpty())
+            m_unstorable.remove(p.name);
+    }
+    // Into the field if it is still empty; false when it is taken.
+    bool put(int field, const QString& value, const Property& p)
+    {
+        if (value.isEmpty())
+            return true;
+        if (!m_fields[field].isEmpty())
+            return false;
+        m_fields[field] = value;
+        check(value, p);
+        return true;
+    }
+    void note(const QString& label, QString value, const Property& p)
+    {
+        value.replace(u'\r', u' ');
+        value.replace(u'\n', u' ');
+        value = value.trimmed();
+        if (value.isEmpty())
+            return;
+        // The label too: an unknown property is noted under its own name, which may be anything.
+        const QString line = label + QStringLiteral(": ") + value;
+        m_lines.append(line);
+        check(line, p);
+        if (!m_labels.contains(label))
+            m_labels.append(label);
+    }
+
+    void read()
+    {
+        for (const Property& p : m_properties) {
+            if (p.name == "VERSION")
+                m_v21 = decodeValue(p).trimmed().startsWith(u'2');
+            else if (p.name == "X-ABLABEL")
+                m_groupLabels.insert(p.group, decodeValue(p));
+        }
+        readNames();
+        readPhones();
+        readMailAddresses();
+        readAddresses();
+        readLinks();
+        for (const Property& p : m_properties)
+            readOther(p);
+        // Our own properties last: they give back exactly what the standard ones could only approximate.
+        for (const Property& p : m_properties) {
+            if (!p.name.startsWith(VCardWriter::kFieldProperty))
+                continue;
+            bool ok = false;
+            const int field = p.name.sliced(qstrlen(VCardWriter::kFieldProperty)).toInt(&ok);
+            if (!ok || !VCardWriter::travelsAsFieldProperty(field))
+                continue;
+            QString value = text(p);
+            if (Field::describe(field).kind == Field::Kind::Date && DateText::isEmpty(value))
+                value.clear();
+            m_fields[field] = value;
+            check(value, p);
+        }
+    }
+
+    void readNames()
+    {
+        QString family;
+        QString given;
+        const Property* n = first("N");
+        if (n) {
+            const QStringList parts = components(*n);
+            family = parts.value(0);
+            given = parts.value(1);
+            if (const QString additional = parts.value(2); !additional.isEmpty())
+                given = given.isEmpty() ? additional : given + u' ' + additional;
+            note(QStringLiteral("Anrede"), parts.value(3), *n);
+            note(QStringLiteral("Namenszusatz"), parts.value(4), *n);
+        }
+        const Property* fn = first("FN");
+        if (fn)
+            m_formattedName = text(*fn).trimmed();
+        QString organisation;
+        const Property* org = first("ORG");
+        if (org) {
+            QStringList units = components(*org);
+            units.removeAll(QString());
+            organisation = units.join(QStringLiteral(", "));
+        }
+        if (!family.isEmpty()) {
+            put(Field::NachnameFirma, family, *n);
+            if (org && organisation != family)
+                note(QStringLiteral("Firma"), organisation, *org);
+        } else if (!organisation.isEmpty()) {
+            put(Field::NachnameFirma, organisation, *org); // a company's card
+        } else if (given.isEmpty() && fn) {
+            put(Field::NachnameFirma, text(*fn), *fn); // only a display name
+        }
+        if (n)
+            put(Field::Vorname, given, *n);
+    }
+
+    void readPhones()
+    {
+        for (const Property* p : all("TEL")) {
+            QString value = text(*p);
+            if (p->parameter("VALUE").contains(u"uri", Qt::CaseInsensitive) &&
+                value.startsWith(u"tel:", Qt::CaseInsensitive))
+                value = value.sliced(4);
+            if (value.isEmpty())
+                continue;
+            if (p->hasType(u"pager")) {
+                note(QStringLiteral("Pager"), value, *p);
+                continue;
+            }
+            const bool fax = p->hasType(u"fax");
+            const bool cell = !fax && (p->hasType(u"cell") || p->hasType(u"iphone") || p->hasType(u"mobile"));
+            const bool home = p->hasType(u"home");
+            const bool business = p->hasType(u"work") && !home;
+            const int field = business ? (fax    ? Field::GFax
+                                          : cell ? Field::GMobil
+                                                 : Field::GTelefon)
+                                       : (fax    ? Field::PFax
+                                          : cell ? Field::PMobil
+                                                 : Field::PTelefon);
+            if (put(field, value, *p))
+                continue;
+            if (business || home)
+                note(Field::describe(field).caption, value, *p);
+            else
+                note(fax    ? QStringLiteral("Fax")
+                     : cell ? QStringLiteral("Mobil")
+                            : QStringLiteral("Telefon"),
+                     value, *p);
+        }
+    }
+
+    void readMailAddresses()
+    {
+        for (const Property* p : all("EMAIL")) {
+            const QString value = text(*p);
+            const bool home = p->hasType(u"home");
+            const bool business = p->hasType(u"work") && !home;
+            const int field = business ? Field::GeMail : Field::PeMail;
+            if (put(field, value, *p))
+                continue;
+            note(business || home ? Field::describe(field).caption : QStringLiteral("E-Mail"), value, *p);
+        }
+    }
+
+    void readAddresses()
+    {
+        const QList<const Property*> addresses = all("ADR");
+        // The record has one address: the private one if there is one, else the first.
+        const Property* chosen = addresses.isEmpty() ? nullptr : addresses.first();
+        for (const Property* p : addresses) {
+            if (p->hasType(u"home")) {
+                chosen = p;
+                break;
+            }
+        }
+        for (const Property* p : addresses) {
+            // PO box; extended address; street; locality; region; postal code; country
+            const QStringList parts = components(*p);
+            if (p == chosen) {
+                put(Field::Strasse, parts.value(2), *p);
+                put(Field::PLZ, parts.value(5), *p);
+                put(Field::Wohnort, parts.value(3), *p);
+                note(QStringLiteral("Postfach"), parts.value(0), *p);
+                note(QStringLiteral("Adresszusatz"), parts.value(1), *p);
+                note(QStringLiteral("Region"), parts.value(4), *p);
+                if (!isDomestic(parts.value(6)))
+                    note(QStringLiteral("Land"), parts.value(6), *p);
+                continue;
+            }
+            QStringList lines = {parts.value(0), parts.value(1),
+                                 parts.value(2), (parts.value(5) + u' ' + parts.value(3)).trimmed(),
+                                 parts.value(4), isDomestic(parts.value(6)) ? QString() : parts.value(6)};
+            lines.removeAll(QString());
+            const bool home = p->hasType(u"home");
+            const bool business = p->hasType(u"work") && !home;
+            note(business ? QStringLiteral("Adresse (gesch.)")
+                 : home   ? QStringLiteral("Adresse (privat)")
+                          : QStringLiteral("Adresse"),
+                 lines.join(QStringLiteral(", ")), *p);
+        }
+    }
+
+    void readLinks()
+    {
+        // Our own cards name a file link, or a web address the URL could not give back exactly, here; the
+        // URL written beside it is the same link and goes nowhere else.
+        QString ownWebAddress;
+        bool ownSkipped = false;
+        for (const Property& p : m_properties) {
+            if (p.name != VCardWriter::kLinkProperty)
+                continue;
+            const QString link = text(p);
+            if (link.isEmpty())
+                continue;
+            m_fields[Field::Link] = link;
+            check(link, p);
+            ownWebAddress = VCardWriter::webAddress(link);
+            break;
+        }
+        for (const Property* p : all("URL")) {
+            const QString url = urlText(*p);
+            if (url.isEmpty())
+                continue;
+            if (!ownWebAddress.isEmpty() && !ownSkipped && url == ownWebAddress) {
+                ownSkipped = true;
+                continue;
+            }
+            if (!put(Field::Link, url, *p))
+                note(QStringLiteral("Webseite"), url, *p);
+        }
+    }
+
+    void date(int field, const QString& label, const Property& p)
+    {
+        const QString value = text(p);
+        if (value.trimmed().isEmpty())
+            return;
+        const std::optional<QString> stored = dateText(value, p);
+        if (!stored || !put(field, *stored, p))
+            note(label, value, p);
+    }
+
+    void readOther(const Property& p)
+    {
+        if (p.name == "BDAY") {
+            date(Field::Geburtstag, QStringLiteral("Geburtstag"), p);
+        } else if (isAnniversary(p.name)) {
+            date(Field::Jahrestag, QStringLiteral("Jahrestag"), p);
+        } else if (p.name == "DEATHDATE" || p.name == "X-DEATHDATE") {
+            date(Field::Todestag, QStringLiteral("Todestag"), p);
+        } else if (p.name == "X-ABDATE") {
+            // Apple's dates carry their meaning in the label of their group.
+            if (m_groupLabels.value(p.group).contains(u"Anniversary", Qt::CaseInsensitive))
+                date(Field::Jahrestag, QStringLiteral("Jahrestag"), p);
+            else
+                note(QStringLiteral("Datum"), text(p), p);
+        } else if (p.name == "NOTE") {
+            if (const QString value = text(p); !value.isEmpty()) {
+                m_notes.append(value);
+                check(value, p);
+            }
+        } else if (const auto label = noteLabels().constFind(p.name); label != noteLabels().cend()) {
+            note(*label, text(p), p);
+        } else if (!isIgnored(p.name) && !p.name.startsWith("X-") && !kMapped.contains(p.name)) {
+            // A property of a later standard this reader does not know: kept under its own name.
+            note(QString::fromLatin1(p.name), text(p), p);
+        }
+    }
+
+    inline static const QSet<QByteArray> kMapped = {"N", "FN", "ORG", "TEL", "EMAIL", "ADR", "URL"};
+
+    const QList<Property>& m_properties;
+    bool m_v21 = false;
+    QHash<QByteArray, QString> m_groupLabels;
+    std::array<QString, AddressRecord::kFieldCount + 1> m_fields; // by field number; 0 unused
+    QString m_formattedName;
+    QStringList m_notes; // the card's own notes
+    QStringList m_lines; // "Label: value" for what has no field
+    QStringList m_labels;
+    QMap<QByteArray, QString> m_unstorable;
+};
+
+// A file saved as UTF-16 (some Windows programs do) is read as the UTF-8 it stands for.
+QByteArray asBytes(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return QString(decoder.decode(QByteArrayView(bytes).sliced(2))).toUtf8();
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return bytes.mid(3);
+    return bytes;
+}
+
+} // namespace
+
+Import read(const QByteArray& bytes, QChar separator)
+{
+    Import result;
+    const QByteArray text = asBytes(bytes);
+    const QList<QList<Property>> cards = splitCards(text);
+    result.cards = cards.size();
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        const CardReader card(cards[i]);
+        if (!card.unstorable().isEmpty()) {
+            QStringList problems;
+            for (auto it = card.unstorable().cbegin(); it != card.unstorable().cend(); ++it)
+                problems.append(QString::fromLatin1(it.key()) + QStringLiteral(": \"") + it.value() + u'"');
+            result.refused.append(QStringLiteral("Karte %1 (%2), ").arg(i + 1).arg(card.name()) +
+                                  problems.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" kann nicht gespeichert werden"));
+            continue;
+        }
+        if (card.isEmpty())
+            continue;
+        result.records.append(card.record(separator));
+        if (!card.labels().isEmpty())
+            result.noted.append({card.name(), card.labels()});
+    }
+    return result;
+}
+
+} // namespace VCardReader

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "records/AddressRecord.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QList>
+#include <QStringList>
+
+// Reads vCard files of versions 2.1, 3.0 and 4.0, as phones, mail programs and address books write
+// them, into records. What has no field of its own (a third telephone number, a second address, the
+// company beside a person's name, a job title, ...) goes into the note as "Label: value" lines.
+namespace VCardReader {
+
+struct Noted
+{
+    QString name;       // the record's name, for the summary
+    QStringList labels; // the labels of the lines added to its note, each once
+};
+
+struct Import
+{
+    QList<AddressRecord> records; // one per card that holds anything, in file order
+    // Cards left out because the database could not store a character of theirs, each saying which card
+    // (number and name), which properties and which characters.
+    QStringList refused;
+    QList<Noted> noted;  // the imported records whose note got lines, in file order
+    qsizetype cards = 0; // BEGIN:VCARD found, refused and empty cards included
+};
+
+// bytes: the whole file. separator: the database file's field separator; values are stored in a form
+// that comes back unchanged from a save and a load with it.
+Import read(const QByteArray& bytes, QChar separator);
+
+} // namespace VCardReader

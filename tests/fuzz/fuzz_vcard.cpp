@@ -1,0 +1,47 @@
+// The vCard reader: any bytes are read without failing; every imported record has its 30 fields, each one
+// storable in the Windows-1252 database and given back by its line format; and what the reader returns
+// comes back unchanged after an export as 4.0 or 3.0 and a second import, with nothing refused and
+// nothing added to a note.
+#include "FuzzCheck.h"
+#include "output/VCardReader.h"
+#include "output/VCardWriter.h"
+#include "platform/Windows1252.h"
+#include "records/RecordLineFormat.h"
+
+#include <QBuffer>
+#include <QByteArray>
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    // The separator the database is configured with changes which values need their quotes replaced.
+    const QChar separator = QChar(char16_t(size % 3 == 0 ? u'|' : size % 3 == 1 ? u';' : u'\t'));
+    const VCardReader::Import import = VCardReader::read(bytes, separator);
+
+    FUZZ_CHECK(import.records.size() + import.refused.size() <= import.cards);
+    FUZZ_CHECK(import.noted.size() <= import.records.size());
+    for (const AddressRecord& record : import.records) {
+        FUZZ_CHECK(record.storedFieldCount() == AddressRecord::kFieldCount);
+        bool any = false;
+        for (const QString& field : record.fields()) {
+            FUZZ_CHECK(Windows1252::canEncode(field));
+            FUZZ_CHECK(RecordLineFormat::roundTrips(field, separator));
+            any = any || !field.isEmpty();
+        }
+        FUZZ_CHECK(any);
+        FUZZ_CHECK(RecordLineFormat::parseLine(RecordLineFormat::formatLine(record, separator), separator) ==
+                   record.fields());
+    }
+
+    for (const VCardWriter::Version version : {VCardWriter::Version::V4_0, VCardWriter::Version::V3_0}) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        FUZZ_CHECK(VCardWriter::write(import.records, version, out, nullptr));
+        const VCardReader::Import again = VCardReader::read(out.data(), separator);
+        FUZZ_CHECK(again.refused.isEmpty());
+        FUZZ_CHECK(again.noted.isEmpty());
+        FUZZ_CHECK(again.cards == import.records.size());
+        FUZZ_CHECK(again.records == import.records);
+    }
+    return 0;
+}
