@@ -69,6 +69,37 @@ bool appendAndSave(const TerminalData& data, const QList<AddressRecord>& records
     return true;
 }
 
+// What both imports start with: the options parsed, the import file read, the data folder loaded.
+struct ImportInput
+{
+    QString file;
+    QByteArray bytes;
+    TerminalData data;
+};
+
+// nullopt with the exit status in status when the command ends here (help shown, or an error on err).
+std::optional<ImportInput> readImportInput(QCommandLineParser& parser, const QString& command,
+                                           const QStringList& arguments, const QString& programDirectory,
+                                           QTextStream& out, QTextStream& err, int& status)
+{
+    if (const auto parsed = TerminalData::parse(parser, command, arguments, out, err, 1)) {
+        status = *parsed;
+        return std::nullopt;
+    }
+    status = 2;
+    const QString file = parser.positionalArguments().constFirst();
+    QString error;
+    auto bytes = TextFile::readBytes(file, &error);
+    if (!bytes) {
+        err << "Die Import-Datei " << file << " kann nicht gelesen werden: " << error << Qt::endl;
+        return std::nullopt;
+    }
+    auto data = TerminalData::load(parser, programDirectory, err);
+    if (!data)
+        return std::nullopt;
+    return ImportInput{file, std::move(*bytes), std::move(*data)};
+}
+
 std::optional<VCardWriter::Version> vcardVersion(const QString& text)
 {
     if (text == u"4.0" || text == u"4")
@@ -177,20 +208,13 @@ int runImportCsv(const QStringList& arguments, const QString& programDirectory, 
         "in die Datenbank, mit den üblichen Sicherungskopien.\n"
         "Rückgabewert 0: gespeichert, 1: gespeichert, aber Zeilen ausgelassen, 2: Fehler."));
     parser.addPositionalArgument(QStringLiteral("datei"), QStringLiteral("Die CSV-Datei."));
-    if (const auto status = TerminalData::parse(parser, QStringLiteral("import-csv"), arguments, out, err, 1))
-        return *status;
-    const QString file = parser.positionalArguments().constFirst();
-    QString error;
-    const auto bytes = TextFile::readBytes(file, &error);
-    if (!bytes) {
-        err << "Die Import-Datei " << file << " kann nicht gelesen werden: " << error << Qt::endl;
-        return 2;
-    }
-    const auto data = TerminalData::load(parser, programDirectory, err);
-    if (!data)
-        return 2;
-    const MailCsv::Import import = MailCsv::read(*bytes);
-    if (!appendAndSave(*data, import.records, err))
+    int status = 2;
+    const auto input =
+        readImportInput(parser, QStringLiteral("import-csv"), arguments, programDirectory, out, err, status);
+    if (!input)
+        return status;
+    const MailCsv::Import import = MailCsv::read(input->bytes);
+    if (!appendAndSave(input->data, import.records, err))
         return 2;
     out << import.records.size() << " Datensätze importiert" << '\n';
     for (const QString& line : import.refused)
@@ -208,27 +232,20 @@ int runImportVcard(const QStringList& arguments, const QString& programDirectory
                        "Sonstiges.\n"
                        "Rückgabewert 0: gespeichert, 1: gespeichert, aber Karten ausgelassen, 2: Fehler."));
     parser.addPositionalArgument(QStringLiteral("datei"), QStringLiteral("Die vCard-Datei (.vcf)."));
-    if (const auto status = TerminalData::parse(parser, QStringLiteral("import-vcard"), arguments, out, err, 1))
-        return *status;
-    const QString file = parser.positionalArguments().constFirst();
-    QString error;
-    const auto bytes = TextFile::readBytes(file, &error);
-    if (!bytes) {
-        err << "Die Import-Datei " << file << " kann nicht gelesen werden: " << error << Qt::endl;
-        return 2;
-    }
-    const auto data = TerminalData::load(parser, programDirectory, err);
-    if (!data)
-        return 2;
-    const VCardReader::Import import = VCardReader::read(*bytes, data->settings.separator);
+    int status = 2;
+    const auto input =
+        readImportInput(parser, QStringLiteral("import-vcard"), arguments, programDirectory, out, err, status);
+    if (!input)
+        return status;
+    const VCardReader::Import import = VCardReader::read(input->bytes, input->data.settings.separator);
     if (import.cards == 0) {
-        err << "Die Datei " << file << " enthält keine vCard." << Qt::endl;
+        err << "Die Datei " << input->file << " enthält keine vCard." << Qt::endl;
         return 2;
     }
-    if (!appendAndSave(*data, import.records, err))
+    if (!appendAndSave(input->data, import.records, err))
         return 2;
     out << import.records.size() << " Datensätze importiert" << '\n';
-    const QString note = data->settings.columnCaptions().value(Field::Sonstiges - 1);
+    const QString note = input->data.settings.columnCaptions().value(Field::Sonstiges - 1);
     for (const VCardReader::Noted& noted : import.noted)
         out << "In " << note << " übernommen: " << noted.name << ": " << noted.labels.join(QStringLiteral(", "))
             << '\n';

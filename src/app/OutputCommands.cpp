@@ -179,6 +179,37 @@ void OutputCommands::ButtonExportCSVClick()
     openFile(path, QStringLiteral("Fehler beim Anzeigen der Mail-CSV-Datei!"));
 }
 
+std::optional<QByteArray> OutputCommands::readImportFile(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        QApplication::processEvents();
+        m_services.prompts.inform(QStringLiteral("Import-Datei existiert nicht."));
+        return std::nullopt;
+    }
+    auto bytes = TextFile::readBytes(path);
+    if (!bytes) {
+        QApplication::processEvents();
+        m_services.prompts.showError(QStringLiteral("Fehler beim Daten einlesen! Prüfen Sie die Import-Datei!"));
+    }
+    return bytes;
+}
+
+void OutputCommands::insertImported(const QList<AddressRecord>& records, const QStringList& refused,
+                                    const QString& refusedWhat)
+{
+    // All at once: one record at a time would move a big list once per record.
+    m_window.setStatus(QStringLiteral("Neuer Datensatz wird eingefügt!"));
+    m_window.insertRecordsAndSelect(records);
+    m_window.setStatus(QStringLiteral("Neuer Datensatz erfolgreich eingefügt!"));
+    if (!refused.isEmpty()) {
+        QApplication::processEvents();
+        m_services.prompts.showError(
+            refusedWhat +
+            QStringLiteral(" wurden nicht importiert, weil die Datenbank-Datei ihre Zeichen nicht speichern kann:\n") +
+            refused.join(u'\n'));
+    }
+}
+
 void OutputCommands::ButtonImportCSVClick()
 {
     m_window.ButtonSetButtonsZu();
@@ -196,26 +227,9 @@ void OutputCommands::ButtonImportCSVClick()
             {QStringLiteral("CSV (Trennzeichen-getrennt) (*.csv);;Alle Dateien (*)"), QStringLiteral("csv")});
         if (!path.isEmpty()) {
             m_window.setStatus(QStringLiteral("Import wird gestartet."));
-            if (!QFileInfo::exists(path)) {
-                QApplication::processEvents();
-                m_services.prompts.inform(QStringLiteral("Import-Datei existiert nicht."));
-            } else if (const auto bytes = TextFile::readBytes(path); !bytes) {
-                QApplication::processEvents();
-                m_services.prompts.showError(
-                    QStringLiteral("Fehler beim Daten einlesen! Prüfen Sie die Import-Datei!"));
-            } else {
+            if (const auto bytes = readImportFile(path)) {
                 const MailCsv::Import import = MailCsv::read(*bytes);
-                // All at once: one record at a time would move a big list once per record.
-                m_window.setStatus(QStringLiteral("Neuer Datensatz wird eingefügt!"));
-                m_window.insertRecordsAndSelect(import.records);
-                m_window.setStatus(QStringLiteral("Neuer Datensatz erfolgreich eingefügt!"));
-                if (!import.refused.isEmpty()) {
-                    QApplication::processEvents();
-                    m_services.prompts.showError(
-                        QStringLiteral("Diese Zeilen wurden nicht importiert, weil die Datenbank-Datei ihre Zeichen "
-                                       "nicht speichern kann:\n") +
-                        import.refused.join(u'\n'));
-                }
+                insertImported(import.records, import.refused, QStringLiteral("Diese Zeilen"));
             }
             m_window.setStatus(QStringLiteral("Import wurde durchgeführt."));
             QApplication::processEvents();
@@ -280,24 +294,9 @@ void OutputCommands::ButtonImportVCardClick()
     if (!path.isEmpty()) {
         m_window.setStatus(QStringLiteral("Import wird gestartet."));
         QString summary;
-        if (!QFileInfo::exists(path)) {
-            QApplication::processEvents();
-            m_services.prompts.inform(QStringLiteral("Import-Datei existiert nicht."));
-        } else if (const auto bytes = TextFile::readBytes(path); !bytes) {
-            QApplication::processEvents();
-            m_services.prompts.showError(QStringLiteral("Fehler beim Daten einlesen! Prüfen Sie die Import-Datei!"));
-        } else {
+        if (const auto bytes = readImportFile(path)) {
             const VCardReader::Import import = VCardReader::read(*bytes, m_window.settings().separator);
-            m_window.setStatus(QStringLiteral("Neuer Datensatz wird eingefügt!"));
-            m_window.insertRecordsAndSelect(import.records);
-            m_window.setStatus(QStringLiteral("Neuer Datensatz erfolgreich eingefügt!"));
-            if (!import.refused.isEmpty()) {
-                QApplication::processEvents();
-                m_services.prompts.showError(
-                    QStringLiteral("Diese Karten wurden nicht importiert, weil die Datenbank-Datei ihre Zeichen "
-                                   "nicht speichern kann:\n") +
-                    import.refused.join(u'\n'));
-            }
+            insertImported(import.records, import.refused, QStringLiteral("Diese Karten"));
             summary = import.records.size() == 1
                           ? QStringLiteral("\n\nEs wurde 1 Datensatz hinzugefügt.")
                           : QStringLiteral("\n\nEs wurden %1 Datensätze hinzugefügt.").arg(import.records.size());

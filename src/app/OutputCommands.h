@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 // The main window's outputs: text export of a record or the list, printing, the web page, the
 // spreadsheet, and the mail CSV file and vCards both ways.
 class OutputCommands final : public QObject
@@ -36,6 +38,11 @@ private:
     QString file(int number) const;
     // Asks where, then writes records as vCards; the texts name a record or the list.
     void exportVCards(const QList<AddressRecord>& records, const QString& suggestedName, bool oneRecord);
+    // The import file's bytes; nullopt after saying why it cannot be read.
+    std::optional<QByteArray> readImportFile(const QString& path);
+    // Puts imported records at their sorted places, selects them, and names what was refused
+    // (refusedWhat: "Diese Zeilen", "Diese Karten").
+    void insertImported(const QList<AddressRecord>& records, const QStringList& refused, const QString& refusedWhat);
 
     TForm1& m_window;
     TForm1::Services m_services;

@@ -26,15 +26,6 @@ enum class When
     Past
 };
 
-QString namePart(const AddressRecord& r)
-{
-    const QString first = r.field(Field::Vorname);
-    const QString last = r.field(Field::NachnameFirma);
-    if (!first.isEmpty() && !last.isEmpty())
-        return first + u' ' + last;
-    return first.isEmpty() ? last : first;
-}
-
 // The birthday sentence of a date without a year: the same days, but "hat ... Geburtstag" instead of an
 // age ("hätte" for the deceased, as "wäre" stands for "wird" and "wurde").
 QString yearlessBirthday(When when, int distance, bool dead)
@@ -103,7 +94,7 @@ Entry makeEntry(const AddressRecord& r, Pass pass, When when, int distance, int 
     if (yearKnown)
         e.age = QString::number(age);
     const bool dead = !DateText::isEmpty(r.field(Field::Todestag));
-    const QString name = namePart(r);
+    const QString name = personName(r);
     if (!name.isEmpty())
         e.display = sentence(pass, when, distance, caption, name, e.age, e.dayMonth, dead);
     e.firstName = r.field(Field::Vorname);
@@ -172,6 +163,15 @@ Colour Entry::colour() const
     if (days == u"0")
         return Colour::Today;
     return days.startsWith(u'-') ? Colour::Past : Colour::Ahead;
+}
+
+QString personName(const AddressRecord& r)
+{
+    const QString first = r.field(Field::Vorname);
+    const QString last = r.field(Field::NachnameFirma);
+    if (!first.isEmpty() && !last.isEmpty())
+        return first + u' ' + last;
+    return first.isEmpty() ? last : first;
 }
 
 QStringList headers()

@@ -50,6 +50,9 @@ struct Entry
     bool operator==(const Entry&) const = default;
 };
 
+// The person as the sentences name them: first name and last name, or the one that is set.
+QString personName(const AddressRecord& record);
+
 // The header texts of the seven columns.
 QStringList headers();
 

@@ -2,6 +2,7 @@
 
 #include "BirthdayCheck.h"
 #include "config/Settings.h"
+#include "output/ContentLine.h"
 #include "records/DateText.h"
 #include "records/FieldCatalog.h"
 
@@ -32,21 +33,12 @@ constexpr Pass kPasses[] = {
     {Kind::Death, Field::Todestag, Field::TodestagDeaktiviert, "Todestag"},
 };
 
-QString namePart(const AddressRecord& r)
-{
-    const QString first = r.field(Field::Vorname);
-    const QString last = r.field(Field::NachnameFirma);
-    if (!first.isEmpty() && !last.isEmpty())
-        return first + u' ' + last;
-    return first.isEmpty() ? last : first;
-}
-
 QString summary(const AddressRecord& r, Kind kind, QDate date, const Options& options)
 {
     QString text = kind == Kind::Birthday      ? options.birthdayCaption
                    : kind == Kind::Anniversary ? options.anniversaryCaption
                                                : options.deathCaption;
-    if (const QString name = namePart(r); !name.isEmpty())
+    if (const QString name = BirthdayCheck::personName(r); !name.isEmpty())
         text += QStringLiteral(": ") + name;
     // The year tells the age at a glance; a date without one (1604) shows none.
     if (!DateText::yearUnknown(date))
@@ -105,48 +97,6 @@ QList<Event> events(const QList<AddressRecord>& records, const Options& options)
     return result;
 }
 
-QString escapeText(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\\' || c == u';' || c == u',') {
-            out += u'\\';
-            out += c;
-        } else if (c == u'\r' || c == u'\n') {
-            out += QStringLiteral("\\n");
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-        } else if (c == u'\t' || (c.unicode() >= 0x20 && c.unicode() != 0x7f)) {
-            out += c;
-        } // other control characters have no place in a TEXT value
-    }
-    return out;
-}
-
-QByteArray foldLine(const QString& line)
-{
-    const QByteArray bytes = line.toUtf8();
-    QByteArray out;
-    out.reserve(bytes.size() + bytes.size() / 70 * 3 + 2);
-    qsizetype start = 0;
-    qsizetype room = 75; // the first physical line; the others give one octet to the leading blank
-    while (bytes.size() - start > room) {
-        qsizetype end = start + room;
-        // Never between the bytes of one character: back up to the start of the character.
-        while (end > start && (uchar(bytes[end]) & 0xC0) == 0x80)
-            --end;
-        out += bytes.mid(start, end - start);
-        out += "\r\n ";
-        start = end;
-        room = 74;
-    }
-    out += bytes.mid(start);
-    out += "\r\n";
-    return out;
-}
-
 bool write(const QList<AddressRecord>& records, const Options& options, QIODevice& out, QString* error)
 {
     const QString stamp = options.stamp.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
@@ -155,7 +105,7 @@ bool write(const QList<AddressRecord>& records, const Options& options, QIODevic
         options.daysBefore > 0 ? QStringLiteral("-P%1D").arg(options.daysBefore) : QStringLiteral("PT0S");
 
     QByteArray bytes;
-    const auto line = [&bytes](const QString& text) { bytes += foldLine(text); };
+    const auto line = [&bytes](const QString& text) { bytes += ContentLine::fold(text.toUtf8()); };
     line(QStringLiteral("BEGIN:VCALENDAR"));
     line(QStringLiteral("VERSION:2.0"));
     line(QStringLiteral("PRODID:-//Kontura//Kontura 2.1 Geburtstage//DE"));
@@ -171,7 +121,7 @@ bool write(const QList<AddressRecord>& records, const Options& options, QIODevic
         return true;
     };
     for (const Event& event : events(records, options)) {
-        const QString summary = escapeText(event.summary);
+        const QString summary = ContentLine::escapeText(event.summary, true);
         line(QStringLiteral("BEGIN:VEVENT"));
         line(QStringLiteral("UID:") + event.uid);
         line(QStringLiteral("DTSTAMP:") + stamp);

@@ -54,11 +54,4 @@ QList<Event> events(const QList<AddressRecord>& records, const Options& options)
 // cannot be written.
 bool write(const QList<AddressRecord>& records, const Options& options, QIODevice& out, QString* error = nullptr);
 
-// A TEXT value: backslash, semicolon, comma and line breaks escaped, other control characters left out.
-QString escapeText(const QString& text);
-
-// One content line as UTF-8, folded to at most 75 octets per physical line without cutting a
-// character apart, each physical line ending in CR LF.
-QByteArray foldLine(const QString& line);
-
 } // namespace CalendarExport

@@ -1,6 +1,6 @@
 #include "VCardWriter.h"
 
-#include "VCardLine.h"
+#include "ContentLine.h"
 #include "records/DateText.h"
 #include "records/FieldCatalog.h"
 
@@ -11,7 +11,7 @@ namespace VCardWriter {
 
 namespace {
 
-using VCardLine::escapeText;
+using ContentLine::escapeText;
 
 struct Phone
 {
@@ -32,7 +32,7 @@ class CardText
 public:
     explicit CardText(Version version) : m_v4(version == Version::V4_0) {}
 
-    void line(const QString& text) { m_bytes += VCardLine::fold(text.toUtf8()); }
+    void line(const QString& text) { m_bytes += ContentLine::fold(text.toUtf8()); }
     void text(const QString& nameAndParameters, const QString& value)
     {
         if (!value.isEmpty())

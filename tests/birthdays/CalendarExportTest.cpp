@@ -2,6 +2,7 @@
 #include "config/DefaultConfig.h"
 #include "config/IniDocument.h"
 #include "config/Settings.h"
+#include "output/ContentLine.h"
 #include "records/FieldCatalog.h"
 #include "support/QtPrinters.h"
 #include "support/RecordBuilder.h"
@@ -221,7 +222,7 @@ TEST(CalendarExport, EscapesTextAndFoldsLongLinesBetweenCharacters)
         {"Doppelpunkt: bleibt", "Doppelpunkt: bleibt"},
     };
     for (const auto& [text, escaped] : escapes)
-        EXPECT_EQ(CalendarExport::escapeText(text), escaped) << text.toStdString();
+        EXPECT_EQ(ContentLine::escapeText(text, true), escaped) << text.toStdString();
 
     // Lengths around the limit, with two-, three- and four-byte characters at every position.
     for (const QString& piece : {QStringLiteral("ä"), QStringLiteral("€"), QStringLiteral("𝄞"), QStringLiteral("x")}) {
@@ -229,7 +230,7 @@ TEST(CalendarExport, EscapesTextAndFoldsLongLinesBetweenCharacters)
             QString line = QStringLiteral("SUMMARY:");
             while (line.toUtf8().size() < length)
                 line += (line.size() % 3 == 0) ? piece : QStringLiteral("y");
-            const QByteArray folded = CalendarExport::foldLine(line);
+            const QByteArray folded = ContentLine::fold(line.toUtf8());
             ASSERT_TRUE(folded.endsWith("\r\n"));
             const QList<QByteArray> physical = folded.chopped(2).split('\n');
             for (qsizetype i = 0; i < physical.size(); ++i) {

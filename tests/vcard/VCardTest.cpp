@@ -1,3 +1,4 @@
+#include "output/ContentLine.h"
 #include "output/VCardLine.h"
 #include "output/VCardReader.h"
 #include "output/VCardWriter.h"
@@ -508,7 +509,7 @@ TEST(VCardLine, FoldsAt75OctetsWithoutCuttingACharacter)
         {QString(75, u'a') + QString(40, u'ä'), {75, 75, 7}},
     };
     for (const auto& c : cases) {
-        const QByteArray folded = VCardLine::fold(c.line.toUtf8());
+        const QByteArray folded = ContentLine::fold(c.line.toUtf8());
         ASSERT_TRUE(folded.endsWith("\r\n"));
         const QList<QByteArray> physical = folded.chopped(2).split('\n');
         QList<int> octets;
@@ -531,8 +532,8 @@ TEST(VCardLine, FoldsAt75OctetsWithoutCuttingACharacter)
         EXPECT_EQ(octets, c.octets) << c.line.toStdString();
         EXPECT_EQ(QString::fromUtf8(unfolded), c.line);
         // And the reader unfolds it to the same value.
-        const VCardReader::Import import =
-            VCardReader::read("BEGIN:VCARD\r\n" + VCardLine::fold(("NOTE:" + c.line).toUtf8()) + "END:VCARD\r\n", u'|');
+        const VCardReader::Import import = VCardReader::read(
+            "BEGIN:VCARD\r\n" + ContentLine::fold(("NOTE:" + c.line).toUtf8()) + "END:VCARD\r\n", u'|');
         ASSERT_EQ(import.records.size(), 1);
         EXPECT_EQ(import.records[0].field(Field::Sonstiges), c.line);
     }
@@ -552,7 +553,7 @@ TEST(VCardLine, EscapesTextValues)
         {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(VCardLine::escapeText(c.value), c.escaped);
+        EXPECT_EQ(ContentLine::escapeText(c.value), c.escaped);
         QString expected = c.value;
         expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
         EXPECT_EQ(VCardLine::unescapeText(c.escaped), expected);

@@ -4,11 +4,13 @@
 # Usage: check_vobject.py KONTURA BOOK.kx
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
 import vobject
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kontura_export import export_vcards  # noqa: E402
 
 kontura, book = sys.argv[1], sys.argv[2]
 
@@ -36,14 +38,7 @@ def check(condition, what):
 
 
 def export(folder, version):
-    out = os.path.join(folder, "adressen-%s.vcf" % version)
-    result = subprocess.run([kontura, "export", "vcard", "--vcard-version", version, "--out", out,
-                             "--data-dir", folder], capture_output=True, timeout=60,
-                            env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
-    if result.returncode != 0:
-        sys.exit("export %s failed: %s" % (version, result.stderr.decode("utf-8", "replace")))
-    with open(out, "rb") as f:
-        return f.read()
+    return export_vcards(kontura, folder, version)
 
 
 with tempfile.TemporaryDirectory() as folder:

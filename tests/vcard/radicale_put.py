@@ -16,6 +16,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kontura_export import export_vcards  # noqa: E402
+
 kontura, book = sys.argv[1], sys.argv[2]
 
 
@@ -83,14 +86,7 @@ def cards_of(data):
 
 
 def export(folder, version):
-    out = os.path.join(folder, "adressen-%s.vcf" % version)
-    result = subprocess.run([kontura, "export", "vcard", "--vcard-version", version, "--out", out,
-                             "--data-dir", folder], capture_output=True, timeout=60,
-                            env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
-    if result.returncode != 0:
-        sys.exit("export %s failed: %s" % (version, result.stderr.decode("utf-8", "replace")))
-    with open(out, "rb") as f:
-        return f.read()
+    return export_vcards(kontura, folder, version)
 
 
 failures = []
