@@ -18,7 +18,9 @@ QString joined(const QString& first, const QString& second)
 
 QString dayMonthYear(const QString& dateText)
 {
-    return dateText.mid(8, 2) + u'.' + dateText.mid(5, 2) + u'.' + dateText.mid(0, 4);
+    // 1604 stands for "year unknown"; printing it would read like a real year.
+    const QString year = DateText::yearUnknown(dateText) ? QString() : dateText.mid(0, 4);
+    return dateText.mid(8, 2) + u'.' + dateText.mid(5, 2) + u'.' + year;
 }
 
 QStringList lines(const AddressRecord& r, const QStringList& labels, Dates dates, Content content)

@@ -29,7 +29,8 @@ QStringList listLines(const QList<AddressRecord>& records, const QStringList& la
 // The postal address as a label: name line, street, always one empty line, postcode and town.
 QStringList addressLabel(const AddressRecord& record);
 
-// A stored date "yyyy-mm-dd" as "dd.mm.yyyy", cut from the text as it stands.
+// A stored date "yyyy-mm-dd" as "dd.mm.yyyy", cut from the text as it stands; "dd.mm." for a date
+// without a year (1604).
 QString dayMonthYear(const QString& dateText);
 
 } // namespace RecordTextBlock
