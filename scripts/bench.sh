@@ -4,8 +4,8 @@
 # Google Benchmark (for example --benchmark_filter=Search).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh build
+scripts/install-deps.sh test
+scripts/build.sh build -DKONTURA_BUILD_TESTS=ON -DKONTURA_BUILD_BENCH=ON
 
 QT_QPA_PLATFORM=offscreen build/bench/kontura_bench --benchmark_min_time="${KONTURA_BENCH_MIN_TIME:-0.5}" "$@"
 

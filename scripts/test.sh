@@ -3,10 +3,10 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh test
 
 echo "== Tests"
-scripts/build.sh build
+scripts/build.sh build -DKONTURA_BUILD_TESTS=ON -DKONTURA_BUILD_BENCH=ON
 (cd build && ctest --output-on-failure -j2)
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"

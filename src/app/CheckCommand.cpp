@@ -23,7 +23,8 @@ int run(const QStringList& arguments, const QString& programDirectory, QTextStre
     const auto today = TerminalData::today(parser, err);
     if (!today)
         return 2;
-    const auto data = TerminalData::load(parser, programDirectory, err);
+    // Before the first save nothing can be due; a login script must stay quiet then.
+    const auto data = TerminalData::load(parser, programDirectory, err, TerminalData::MissingDatabase::Empty);
     if (!data)
         return 2;
 

@@ -63,7 +63,7 @@ std::optional<QDate> TerminalData::today(const QCommandLineParser& parser, QText
 }
 
 std::optional<TerminalData> TerminalData::load(const QCommandLineParser& parser, const QString& programDirectory,
-                                               QTextStream& err)
+                                               QTextStream& err, MissingDatabase missing)
 {
     TerminalData data;
     data.paths = AppPaths::determine(programDirectory, parser.value(kDataDir));
@@ -80,6 +80,9 @@ std::optional<TerminalData> TerminalData::load(const QCommandLineParser& parser,
     }
 
     const QString database = data.paths.resolve(data.settings.files.value(0));
+    // A dangling link is no fresh install: it stays an error.
+    if (missing == MissingDatabase::Empty && !QFileInfo(database).isSymLink() && !QFileInfo::exists(database))
+        return data;
     QString error;
     const auto bytes = TextFile::readBytes(database, &error);
     if (!bytes) {

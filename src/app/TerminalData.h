@@ -22,10 +22,13 @@ public:
     static std::optional<int> parse(QCommandLineParser& parser, const QString& command, const QStringList& arguments,
                                     QTextStream& out, QTextStream& err, qsizetype positionals = 0);
 
+    // What a database that does not exist yet (a fresh install, before the first save) means.
+    enum class MissingDatabase { Error, Empty };
+
     // Reads config.ini (the defaults when there is none) and the database, with the records in the
     // order the window shows them. nullopt after a message on err.
     static std::optional<TerminalData> load(const QCommandLineParser& parser, const QString& programDirectory,
-                                            QTextStream& err);
+                                            QTextStream& err, MissingDatabase missing = MissingDatabase::Error);
 
     // The day given by --date, or today. nullopt after a message on err.
     static std::optional<QDate> today(const QCommandLineParser& parser, QTextStream& err);

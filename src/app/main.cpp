@@ -6,6 +6,7 @@
 #include "TForm1.h"
 #include "platform/Clock.h"
 #include "platform/DBusDesktopNotifier.h"
+#include "platform/GraphicalSession.h"
 #include "platform/QtClipboard.h"
 #include "platform/QtDesktopOpener.h"
 #include "platform/QtDialogRunner.h"
@@ -16,6 +17,9 @@
 #include <QCommandLineParser>
 #include <QStandardPaths>
 #include <QTextStream>
+
+#include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -113,7 +117,18 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    const QString noDisplay =
+        GraphicalSession::missingDisplayMessage(QProcessEnvironment::systemEnvironment(), rawArguments);
+    if (!noDisplay.isEmpty()) {
+        std::fprintf(stderr, "%s\n", noDisplay.toLocal8Bit().constData());
+        return 2;
+    }
+    std::optional<GraphicalSession::StartGuard> startGuard(std::in_place);
     KonturaApplication app(argc, argv);
+    startGuard.reset();
     GermanTranslation::install(app);
     QCommandLineParser parser;
     describe(app, parser, dataDir);

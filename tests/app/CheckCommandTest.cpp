@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
 namespace {
 
 struct RecordingNotifier final : DesktopNotifier
@@ -91,10 +96,30 @@ TEST(CheckCommand, ErrorsExitWithTwoAndSayWhy)
     CheckRun r = check({"--date", "2024-02-30", "--data-dir", dir.path()});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.contains("Ungültiges Datum")) << r.err.toStdString();
-    r = check({"--data-dir", dir.path()});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.err.contains(dir.file("daten.kx"))) << r.err.toStdString();
     EXPECT_EQ(check({"--unbekannt"}).status, 2);
+
+    // A database that is there but cannot be read (a folder by that name, a link to nowhere).
+    for (const auto& plant : std::initializer_list<std::function<bool(const QString&)>>{
+             [](const QString& path) { return QDir().mkdir(path); },
+             [](const QString& path) { return QFile::link(path + ".weg", path); }}) {
+        TempDataDir broken;
+        ASSERT_TRUE(plant(broken.file("daten.kx")));
+        r = check({"--data-dir", broken.path()});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains(broken.file("daten.kx"))) << r.err.toStdString();
+    }
+}
+
+TEST(CheckCommand, BeforeTheFirstSaveNothingIsDueAndNothingIsSaid)
+{
+    // The login line "kontura check >/dev/null && kontura g" runs on a fresh install too.
+    TempDataDir dir;
+    const CheckRun r = check({"--data-dir", dir.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, QString());
+    EXPECT_EQ(r.out, QString());
+    EXPECT_FALSE(dir.exists("daten.kx"));
+    EXPECT_FALSE(dir.exists("config.ini"));
 }
 
 TEST(CheckCommand, NotifyPostsOneNotificationOnlyWhenSomethingIsDue)
