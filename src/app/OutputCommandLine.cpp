@@ -7,11 +7,14 @@
 #include "output/RecordTextBlock.h"
 #include "output/VCardReader.h"
 #include "output/VCardWriter.h"
+#include "platform/FolderLock.h"
 #include "platform/TextFile.h"
 #include "platform/UserPrompts.h"
 #include "records/DatabaseStore.h"
 #include "records/FieldCatalog.h"
 #include "records/RecordListModel.h"
+
+#include <QDir>
 
 namespace OutputCommandLine {
 
@@ -43,6 +46,13 @@ bool appendAndSave(const TerminalData& data, const QList<AddressRecord>& records
     const AppPaths& paths = data.paths;
     const Settings& settings = data.settings;
     NoQuestions prompts(err);
+    // A window open on the same address book would overwrite what is added here at its next save.
+    FolderLock lock(paths.dataDirectory);
+    if (lock.tryLock(5000) == FolderLock::Result::HeldElsewhere) {
+        err << "Das Adressbuch im Ordner " << QDir::toNativeSeparators(paths.dataDirectory) << " ist geöffnet ("
+            << lock.holder() << "). Bitte schließen Sie es und versuchen Sie es erneut." << Qt::endl;
+        return false;
+    }
     DatabaseStore store({paths.resolve(settings.files.value(0)),
                          paths.resolve(settings.files.value(1)),
                          paths.resolve(settings.files.value(2)),

@@ -15,6 +15,8 @@
 #include "mail/TForm4.h"
 #include "platform/Clock.h"
 #include "platform/DialogRunner.h"
+#include "platform/FileSystem.h"
+#include "platform/FolderLock.h"
 #include "platform/TextFieldValidator.h"
 #include "platform/UserPrompts.h"
 #include "records/BackupRestore.h"
@@ -26,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -548,6 +551,19 @@ TForm1::StartupResult TForm1::startUp()
             m_strip->setPalette(stripPalette);
         }
 
+        // One window per address book: a second one would overwrite the first one's records at its
+        // next save. The folder is made here so the lock can lie in it on a first start.
+        FileSystem::createPrivateFolder(m_paths.dataDirectory);
+        m_lock = std::make_unique<FolderLock>(m_paths.dataDirectory);
+        if (m_lock->tryLock() == FolderLock::Result::HeldElsewhere) {
+            m_services.prompts.showError(
+                QStringLiteral("Das Adressbuch im Ordner %1 ist bereits geöffnet (%2).\n\nEs kann nur in einem "
+                               "Fenster zugleich bearbeitet werden. Bitte wechseln Sie zu dem geöffneten Fenster; "
+                               "dieses wird beendet.")
+                    .arg(QDir::toNativeSeparators(m_paths.dataDirectory), m_lock->holder()));
+            return StartupResult::EndProgram;
+        }
+
         ButtonSetButtonsZu();
         const auto config =
             ConfigStartup::prepare(m_paths, m_services.prompts, [this](const QString& text) { setStatus(text); });
@@ -633,10 +649,10 @@ bool TForm1::ButtonDatenEinlesen()
     return true;
 }
 
-bool TForm1::ButtonDatenSchreiben(QString* error)
+bool TForm1::ButtonDatenSchreiben(QString* error, DatabaseStore::Overwrite overwrite)
 {
     showCount(true);
-    const bool written = m_store->save(m_model->records(), error);
+    const bool written = m_store->save(m_model->records(), error, overwrite);
     showCount();
     return written;
 }
@@ -646,10 +662,27 @@ bool TForm1::ButtonDatensatzAendernClick()
     if (!m_listLoaded)
         return false;
     commitFocusedEditor();
+    // Another program (an import, a second copy of Kontura on another machine, a sync tool) may have
+    // written the file since it was read: its records would be lost without a word.
+    auto overwrite = DatabaseStore::Overwrite::IfUnchanged;
+    if (m_store->changedSinceRead()) {
+        if (!m_services.prompts.ask(
+                QStringLiteral("Die Datenbank-Datei %1 wurde seit dem Einlesen von einem anderen Programm geändert.\n\n"
+                               "Soll sie trotzdem mit der Liste dieses Fensters überschrieben werden? Die Änderungen "
+                               "des anderen Programms gehen dabei verloren (die bisherige Datei bleibt als "
+                               "Sicherungskopie erhalten).")
+                    .arg(QDir::toNativeSeparators(m_store->paths().database)))) {
+            setStatus(QStringLiteral("Speichern abgebrochen: die Datenbank-Datei wurde von einem anderen Programm "
+                                     "geändert."));
+            m_listView->setFocus();
+            return false;
+        }
+        overwrite = DatabaseStore::Overwrite::Always;
+    }
     ButtonSetButtonsZu();
     setStatus(QStringLiteral("Datensatz-Liste wird gespeichert!"));
     QString error;
-    if (!ButtonDatenSchreiben(&error)) {
+    if (!ButtonDatenSchreiben(&error, overwrite)) {
         // The file on disk is untouched and the records stay here, so the user can make room and save again.
         setListeGeaendert(true);
         setStatus(QStringLiteral("Abbruch beim Speichern der Datensatz-Liste!"));

@@ -4,6 +4,7 @@
 #include "config/Settings.h"
 #include "records/BackupRestore.h"
 #include "records/ColumnSort.h"
+#include "records/DatabaseStore.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -21,7 +22,7 @@ class Printer;
 class Spreadsheet;
 class QAbstractButton;
 class Clock;
-class DatabaseStore;
+class FolderLock;
 class DesktopOpener;
 class DialogRunner;
 class QAction;
@@ -75,7 +76,7 @@ public:
     // Loads the database file into the list (run once by start-up). False when the program must end.
     bool ButtonDatenEinlesen();
     // Writes the list to the database file; false (with the reason in error) when it could not.
-    bool ButtonDatenSchreiben(QString* error);
+    bool ButtonDatenSchreiben(QString* error, DatabaseStore::Overwrite overwrite);
     // "Abspeichern": rotate the backups, then write. False when the list could not be saved.
     bool ButtonDatensatzAendernClick();
     void ButtonBeendenClick();
@@ -174,6 +175,7 @@ private:
     LaunchOptions m_options;
     AppPaths m_paths;
     Settings m_settings;
+    std::unique_ptr<FolderLock> m_lock;
     std::unique_ptr<DatabaseStore> m_store;
 
     RecordListModel* m_model = nullptr;

@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -93,6 +94,10 @@ void describe(QCoreApplication& app, QCommandLineParser& parser, const QCommandL
 
 int main(int argc, char** argv)
 {
+    // Under a file-size limit (ulimit -f) the kernel would kill the process at the first save, and the
+    // unsaved records with it; ignored, the write fails with EFBIG and the save reports it.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     // Commands for terminals, and --help, run without a display, so they must not start the widget
     // application.
     if (const TerminalCommand command = terminalCommand(argc, argv)) {

@@ -25,7 +25,8 @@ QList<HeldMessage>* g_heldMessages = nullptr;
 void holdOrRefuse(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
-        const QByteArray display = qgetenv("WAYLAND_DISPLAY").isEmpty() ? qgetenv("DISPLAY") : qgetenv("WAYLAND_DISPLAY");
+        const QByteArray display =
+            qgetenv("WAYLAND_DISPLAY").isEmpty() ? qgetenv("DISPLAY") : qgetenv("WAYLAND_DISPLAY");
         std::fprintf(stderr,
                      "Kontura braucht eine grafische Sitzung (X11 oder Wayland), die Anzeige \"%s\" ist nicht "
                      "erreichbar. Ohne Bildschirm: QT_QPA_PLATFORM=offscreen kontura\n",
@@ -42,11 +43,11 @@ void holdOrRefuse(QtMsgType type, const QMessageLogContext& context, const QStri
 QString missingDisplayMessage(const QProcessEnvironment& environment, const QStringList& arguments)
 {
     // A platform chosen by the user (offscreen, vnc, eglfs, ...) is the user's to judge.
-    if (!environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty()
-        || arguments.contains(QStringLiteral("-platform")) || arguments.contains(QStringLiteral("--platform")))
+    if (!environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty() ||
+        arguments.contains(QStringLiteral("-platform")) || arguments.contains(QStringLiteral("--platform")))
         return {};
-    if (!environment.value(QStringLiteral("DISPLAY")).isEmpty()
-        || !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
+    if (!environment.value(QStringLiteral("DISPLAY")).isEmpty() ||
+        !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
         return {};
     return QStringLiteral("Kontura braucht eine grafische Sitzung (X11 oder Wayland), hier ist keine Anzeige gesetzt. "
                           "Ohne Bildschirm: QT_QPA_PLATFORM=offscreen kontura");

@@ -2,8 +2,8 @@
 
 #include "Windows1252.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -89,16 +89,9 @@ std::optional<QStringList> readLines(const QString& path, QString* error)
 bool writeAtomically(const QString& path, QByteArrayView bytes, QString* error,
                      std::optional<QFileDevice::Permissions> permissions)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    StagedFile file(path);
+    if (!file.replaceWith(bytes, permissions)) {
         setError(error, file.errorString());
-        return false;
-    }
-    if (permissions)
-        file.setPermissions(*permissions);
-    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit()) {
-        setError(error, file.errorString());
-        file.cancelWriting();
         return false;
     }
     return true;
@@ -106,18 +99,19 @@ bool writeAtomically(const QString& path, QByteArrayView bytes, QString* error,
 
 bool writeAtomically(const QString& path, const std::function<bool(QIODevice&, QString*)>& write, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    StagedFile file(path);
+    if (!file.open()) {
         setError(error, file.errorString());
         return false;
     }
     QString reason;
-    if (!write(file, &reason)) {
-        setError(error, reason.isEmpty() ? file.errorString() : reason);
-        file.cancelWriting();
+    if (!write(file.device(), &reason)) {
+        // A failed write of the file itself says more than the writer's own words.
+        const QString fileError = file.errorString();
+        setError(error, !fileError.isEmpty() ? fileError : reason);
         return false;
     }
-    if (!file.commit()) {
+    if (!file.finish() || !file.commit()) {
         setError(error, file.errorString());
         return false;
     }
@@ -136,30 +130,47 @@ bool writeLines(const QString& path, const QStringList& lines, QString* error,
     return writeAtomically(path, bytes, error, permissions);
 }
 
-bool copyAtomically(const QString& source, const QString& target, QString* error)
+std::unique_ptr<StagedFile> stageCopy(const QString& source, const QString& target, StagedFile::Links links,
+                                      QString* error)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        setError(error, in.errorString());
-        return false;
+        setError(error, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2.")
+                            .arg(QDir::toNativeSeparators(source), in.errorString()));
+        return nullptr;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        setError(error, out.errorString());
-        return false;
+    auto out = std::make_unique<StagedFile>(target, links);
+    if (!out->open(in.permissions())) {
+        setError(error, out->errorString());
+        return nullptr;
     }
-    out.setPermissions(in.permissions());
     QByteArray chunk;
     while (!in.atEnd()) {
         chunk = in.read(1 << 20);
-        if (in.error() != QFileDevice::NoError || out.write(chunk) != chunk.size()) {
-            setError(error, in.error() != QFileDevice::NoError ? in.errorString() : out.errorString());
-            out.cancelWriting();
-            return false;
+        if (in.error() != QFileDevice::NoError) {
+            setError(error, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2.")
+                                .arg(QDir::toNativeSeparators(source), in.errorString()));
+            return nullptr;
+        }
+        if (!out->write(chunk)) {
+            setError(error, out->errorString());
+            return nullptr;
         }
     }
-    if (!out.commit()) {
-        setError(error, out.errorString());
+    if (!out->finish()) {
+        setError(error, out->errorString());
+        return nullptr;
+    }
+    return out;
+}
+
+bool copyAtomically(const QString& source, const QString& target, QString* error, StagedFile::Links links)
+{
+    const auto staged = stageCopy(source, target, links, error);
+    if (!staged)
+        return false;
+    if (!staged->commit()) {
+        setError(error, staged->errorString());
         return false;
     }
     return true;

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "StagedFile.h"
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Reading and writing the program's text files: Windows-1252, CR LF line ends, atomic replacement.
@@ -22,8 +25,9 @@ QString encodeLines(const QStringList& lines, QByteArray& out);
 std::optional<QByteArray> readBytes(const QString& path, QString* error = nullptr);
 std::optional<QStringList> readLines(const QString& path, QString* error = nullptr);
 
-// Writes to a temporary file beside path, flushes it to disk and renames it over path, so a crash
-// or a full disk leaves either the old or the new file, never a short one.
+// Writes to a temporary file beside path, checks every write, syncs it to disk and renames it over
+// path, so a crash or a full disk leaves either the old or the new file, never a short one. A link at
+// path is followed: its target gets the new bytes.
 bool writeAtomically(const QString& path, QByteArrayView bytes, QString* error = nullptr,
                      std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
@@ -35,6 +39,11 @@ bool writeLines(const QString& path, const QStringList& lines, QString* error = 
                 std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 // Copies source over target through a temporary file, so target is never left half-written.
-bool copyAtomically(const QString& source, const QString& target, QString* error = nullptr);
+bool copyAtomically(const QString& source, const QString& target, QString* error = nullptr,
+                    StagedFile::Links links = StagedFile::Links::Follow);
+
+// The copy, complete on disk but not yet in place: commit() puts it there. nullptr with error set.
+std::unique_ptr<StagedFile> stageCopy(const QString& source, const QString& target, StagedFile::Links links,
+                                      QString* error = nullptr);
 
 } // namespace TextFile

@@ -51,15 +51,35 @@ public:
     // The records of the file, or nullopt when it cannot be read.
     std::optional<DatabaseFile::Content> read(QString* error = nullptr);
 
-    // Rotates the backups, keeps the older version's files once when a header line was removed, then
-    // writes the list atomically. On failure the file on disk is the one from before.
-    bool save(const QList<AddressRecord>& records, QString* error = nullptr);
+    // Whether the file on disk is no longer the one read last (or written last): another program
+    // changed, replaced or removed it. False before the first read.
+    bool changedSinceRead() const;
 
-    // Copies backup 2 over 3, 1 over 2, and the database over 1; a copy that fails is skipped.
-    void rotateBackups() const;
+    enum class Overwrite
+    {
+        IfUnchanged, // a file changed by another program is refused with a message
+        Always       // the user was asked and agreed
+    };
+
+    // Writes the list, rotates the backups (2 over 3, 1 over 2, the database over 1) and keeps the
+    // older version's files once when a header line was removed, all or nothing: on failure the
+    // database and its backups are the ones from before, and error says why.
+    bool save(const QList<AddressRecord>& records, QString* error = nullptr,
+              Overwrite overwrite = Overwrite::IfUnchanged);
 
 private:
+    // What the file was when read or written, to notice another writer.
+    struct Stamp
+    {
+        bool exists = false;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        size_t hash = 0;
+    };
+    void remember(const QByteArray& bytes);
+
     Paths m_paths;
+    std::optional<Stamp> m_stamp;
     QChar m_separator;
     UserPrompts& m_prompts;
     bool m_oldFormatLoaded = false;

@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 #include "config/ConfigFile.h"
 #include "config/IniDocument.h"
+#include "platform/FolderLock.h"
 #include "records/RecordListModel.h"
 #include "support/FileSizeLimit.h"
 #include "support/MainWindowHarness.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -132,6 +134,59 @@ TEST_F(MainWindowFixture, AFailedSaveKeepsTheRecordsAndTheFile)
 
     EXPECT_TRUE(w.ButtonDatensatzAendernClick()); // room again
     EXPECT_EQ(data.read("daten.kx").count('\n'), 3001);
+}
+
+TEST_F(MainWindowFixture, ASecondWindowOnTheSameAddressBookSaysWhoHoldsItAndEnds)
+{
+    data.write("daten.kx", line("Berg"));
+    {
+        FolderLock firstWindow(data.path());
+        ASSERT_EQ(firstWindow.tryLock(), FolderLock::Result::Locked);
+        prompts.expectMessage("ist bereits geöffnet (Prozess " + QString::number(QCoreApplication::applicationPid()));
+        EXPECT_EQ(start(), TForm1::StartupResult::EndProgram);
+        window.reset();
+    }
+    EXPECT_EQ(data.read("daten.kx"), line("Berg"));
+
+    // A lock left by a process that died is taken over.
+    QProcess gone;
+    gone.start("true");
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    QByteArray leftBehind;
+    {
+        FolderLock died(data.path());
+        ASSERT_EQ(died.tryLock(), FolderLock::Result::Locked);
+        leftBehind = data.read("kontura.lock");
+    }
+    leftBehind.replace(0, leftBehind.indexOf('\n'), QByteArray::number(deadPid));
+    data.write("kontura.lock", leftBehind);
+    TForm1& w = started();
+    EXPECT_EQ(w.recordList().rowCount(), 1);
+    // And while this window is open, no other writer gets the folder.
+    FolderLock importer(data.path());
+    EXPECT_EQ(importer.tryLock(), FolderLock::Result::HeldElsewhere);
+}
+
+TEST_F(MainWindowFixture, ASaveAsksBeforeOverwritingWhatAnotherProgramWrote)
+{
+    data.write("daten.kx", line("Berg"));
+    TForm1& w = started();
+    w.recordList().setField(0, 1, QStringLiteral("Neumann"));
+    data.write("daten.kx", line("Berg") + line("Importiert"));
+
+    prompts.expectQuestion("von einem anderen Programm geändert", false);
+    EXPECT_FALSE(w.ButtonDatensatzAendernClick());
+    EXPECT_EQ(data.read("daten.kx"), line("Berg") + line("Importiert"));
+    EXPECT_EQ(w.recordList().records().value(0).field(1), QStringLiteral("Neumann"));
+    EXPECT_TRUE(w.statusText().startsWith("Speichern abgebrochen")) << w.statusText().toStdString();
+
+    prompts.expectQuestion("von einem anderen Programm geändert", true);
+    EXPECT_TRUE(w.ButtonDatensatzAendernClick());
+    EXPECT_EQ(data.read("daten.kx"), line("Neumann"));
+    EXPECT_EQ(data.read("daten1.bak"), line("Berg") + line("Importiert"));
+    EXPECT_TRUE(w.ButtonDatensatzAendernClick()) << "no question once the file is ours again";
 }
 
 TEST_F(MainWindowFixture, ClosingAsksToSaveChangesAndWritesOnlyChangedWidths)

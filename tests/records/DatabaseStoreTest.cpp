@@ -3,7 +3,9 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TempDataDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -119,25 +121,92 @@ TEST_F(StoreFixture, UnwritableCharactersStopTheSaveBeforeAnyBackupMoves)
     EXPECT_FALSE(dir.exists("daten2.bak"));
 }
 
-TEST_F(StoreFixture, AFullDiskLeavesTheOldFileAndTheBackupsWhole)
+TEST_F(StoreFixture, FailedSavesLeaveTheFileAndEveryBackupAsTheyWereHoweverOftenTried)
 {
     dir.write("daten.kx", line("v0"));
     dir.write("daten1.bak", line("b1"));
     dir.write("daten2.bak", line("b2"));
+    dir.write("daten3.bak", line("b3"));
     QList<AddressRecord> many;
     for (int i = 0; i < 2000; ++i)
         many.append(named(QStringLiteral("Person %1").arg(i)));
     auto store = makeStore();
-    QString error;
-    {
-        FileSizeLimit limit(4096);
-        EXPECT_FALSE(store.save(many, &error));
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        QString error;
+        {
+            FileSizeLimit limit(4096);
+            EXPECT_FALSE(store.save(many, &error));
+        }
+        EXPECT_TRUE(error.contains("Dateigröße")) << error.toStdString();
+        EXPECT_EQ(dir.read("daten.kx"), line("v0")) << attempt;
+        EXPECT_EQ(dir.read("daten1.bak"), line("b1")) << attempt;
+        EXPECT_EQ(dir.read("daten2.bak"), line("b2")) << attempt;
+        EXPECT_EQ(dir.read("daten3.bak"), line("b3")) << attempt;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4) << "no temporary file is left";
     }
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(dir.read("daten.kx"), line("v0"));
+    ASSERT_TRUE(store.save(many)); // room again: the same list saves, and only now the backups move
+    EXPECT_EQ(DatabaseFile::parse(dir.read("daten.kx"), u'|').records.size(), 2000);
     EXPECT_EQ(dir.read("daten1.bak"), line("v0"));
     EXPECT_EQ(dir.read("daten2.bak"), line("b1"));
     EXPECT_EQ(dir.read("daten3.bak"), line("b2"));
-    ASSERT_TRUE(store.save(many)); // room again: the same list saves
-    EXPECT_EQ(DatabaseFile::parse(dir.read("daten.kx"), u'|').records.size(), 2000);
+}
+
+TEST_F(StoreFixture, ABackupCopyThatCannotBeMadeStopsTheSave)
+{
+    dir.write("daten.kx", line("v0"));
+    dir.write("daten1.bak", line("b1"));
+    // Where the next copy of backup 1 belongs, a folder stands in the way.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("daten2.bak"));
+    auto store = makeStore();
+    QString error;
+    EXPECT_FALSE(store.save({named("Neu")}, &error));
+    EXPECT_TRUE(error.contains("daten2.bak")) << error.toStdString();
+    EXPECT_EQ(dir.read("daten.kx"), line("v0"));
+    EXPECT_EQ(dir.read("daten1.bak"), line("b1"));
+}
+
+TEST_F(StoreFixture, LinksAreFollowedForTheDatabaseAndReplacedForBackups)
+{
+    TempDataDir elsewhere;
+    elsewhere.write("adressen.kx", line("v0"));
+    elsewhere.write("geheim.txt", "nicht anfassen");
+    ASSERT_TRUE(QFile::link(elsewhere.file("adressen.kx"), dir.file("daten.kx")));
+    ASSERT_TRUE(QFile::link(elsewhere.file("geheim.txt"), dir.file("daten1.bak")));
+    auto store = makeStore();
+    ASSERT_TRUE(store.read());
+    ASSERT_TRUE(store.save({named("Neu")}));
+
+    // The user's link stays a link, and its target holds the new list.
+    EXPECT_TRUE(QFileInfo(dir.file("daten.kx")).isSymLink());
+    EXPECT_EQ(elsewhere.read("adressen.kx"), line("Neu"));
+    // The planted link was replaced by a real copy; what it pointed at is untouched.
+    EXPECT_FALSE(QFileInfo(dir.file("daten1.bak")).isSymLink());
+    EXPECT_EQ(dir.read("daten1.bak"), line("v0"));
+    EXPECT_EQ(elsewhere.read("geheim.txt"), "nicht anfassen");
+    EXPECT_FALSE(QFileInfo(dir.file("daten2.bak")).isSymLink());
+}
+
+TEST_F(StoreFixture, AFileChangedByAnotherProgramIsNotOverwrittenUnasked)
+{
+    dir.write("daten.kx", line("v0"));
+    auto store = makeStore();
+    ASSERT_TRUE(store.read());
+    EXPECT_FALSE(store.changedSinceRead());
+    ASSERT_TRUE(store.save({named("eigene")}));
+    EXPECT_FALSE(store.changedSinceRead()) << "our own save is no change by another";
+
+    // Another writer adds a record; the same size would not hide it either.
+    dir.write("daten.kx", line("fremd1") + line("fremd2"));
+    EXPECT_TRUE(store.changedSinceRead());
+    QString error;
+    EXPECT_FALSE(store.save({named("eigene2")}, &error));
+    EXPECT_TRUE(error.contains("anderen Programm")) << error.toStdString();
+    EXPECT_EQ(dir.read("daten.kx"), line("fremd1") + line("fremd2"));
+
+    ASSERT_TRUE(store.save({named("eigene2")}, &error, DatabaseStore::Overwrite::Always));
+    EXPECT_EQ(dir.read("daten.kx"), line("eigene2"));
+    EXPECT_EQ(dir.read("daten1.bak"), line("fremd1") + line("fremd2"));
+
+    QFile::remove(dir.file("daten.kx"));
+    EXPECT_TRUE(store.changedSinceRead());
 }

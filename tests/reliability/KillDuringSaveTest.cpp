@@ -98,11 +98,11 @@ TEST(FullDisk, ASaveThatHitsTheLimitKeepsTheFileAndEveryBackup)
     for (int i = 0; i < 4; ++i)
         before[i] = dir.read(names[i]);
 
-    // No file of this size fits any more: the backup copies fail (and are skipped), then the write fails.
+    // No file of this size fits any more: the new list cannot be written, and nothing moves.
     EXPECT_EQ(saveOnce(dir, {"--fsize", QString::number(before[0].size() / 2)}), 3);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(dir.read(names[i]), before[i]) << names[i];
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4); // no half-written temporary file is left
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4); // no temporary file is left
 }
 
 TEST(ReadOnlyFolder, ASaveIntoAReadOnlyFolderIsRefusedAndChangesNothing)
