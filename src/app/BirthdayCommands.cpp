@@ -139,6 +139,7 @@ void BirthdayCommands::ButtonGeburtstagslisteErstellenClick()
     const auto lines = BirthdayList::lines(m_lastList, options, &error);
     if (!lines || !TextFile::writeLines(path, *lines, &error)) {
         m_window.setStatus(QStringLiteral("Abbruch beim Erzeugen der Geburtsatgsliste!"));
+        m_window.statusLabelToolTip(error);
         finish();
         return;
     }
