@@ -1,11 +1,13 @@
 #include "app/RecordEditorPanel.h"
 #include "config/ConfigFile.h"
+#include "records/FieldCatalog.h"
 #include "records/RecordListModel.h"
 #include "support/MainWindowHarness.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -331,4 +333,32 @@ TEST_F(EditingFixture, OhneJahrStoresTheYear1604AndGivesTheYearBack)
     QTest::mouseClick(withoutYear, Qt::LeftButton);
     window->listView().setFocus(Qt::TabFocusReason);
     EXPECT_EQ(field(0, 14), QStringLiteral("1604-01-01"));
+}
+
+TEST_F(EditingFixture, FieldsLongerThanALineEditsDefaultLimitStayWhole)
+{
+    // Past QLineEdit's default limit of 32767, each with its own letter and number at the end.
+    QStringList fields(AddressRecord::kFieldCount);
+    QList<int> textFields;
+    for (int number = 1; number <= AddressRecord::kFieldCount; ++number) {
+        if (Field::describe(number).kind != Field::Kind::Text)
+            continue;
+        textFields.append(number);
+        fields[number - 1] = QString(40'000, QChar(u'a' + number % 26)) + QString::number(number);
+    }
+    const QByteArray database = row(fields);
+    TForm1& w = loaded(database);
+    for (int number : textFields) {
+        EXPECT_EQ(text(number)->text().size(), fields[number - 1].size()) << number;
+        visit(number);
+        EXPECT_TRUE(field(0, number) == fields[number - 1]) << number;
+    }
+
+    w.findChild<QToolButton*>("JvImgBtnCache")->click();
+    const QString copied = QGuiApplication::clipboard()->text();
+    for (int number : textFields)
+        EXPECT_TRUE(copied.contains(fields[number - 1])) << number;
+
+    button("ButtonDatensatzAendern")->click();
+    EXPECT_TRUE(data.read("daten.kx") == database); // compared quietly: a megabyte is no message
 }
