@@ -406,6 +406,12 @@ int RecordEditorPanel::focusedField() const
     return 0;
 }
 
+void RecordEditorPanel::takeTypedText(int field)
+{
+    if (auto* picker = qobject_cast<QDateEdit*>(m_editors.value(field)))
+        picker->interpretText();
+}
+
 QDate RecordEditorPanel::birthday() const
 {
     return static_cast<QDateEdit*>(m_editors.value(Field::Geburtstag))->date();

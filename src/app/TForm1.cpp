@@ -709,6 +709,9 @@ void TForm1::editorLeft(int field)
     const int row = selectedRow();
     if (row < 0)
         return;
+    // Every way out comes here (focus moving away, save, close, a menu command), and the picker hears of
+    // its own focus loss only after this; what it shows must be what is written.
+    m_editor->takeTypedText(field);
     const bool wasSortedByName = m_model->sortedByName();
     const int newRow = m_model->setField(row, field, m_editor->value(field));
     if (!wasSortedByName && m_model->sortedByName()) {

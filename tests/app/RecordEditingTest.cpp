@@ -18,6 +18,9 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <tuple>
+#include <utility>
+
 namespace {
 
 QByteArray row(QStringList fields)
@@ -362,3 +365,104 @@ TEST_F(EditingFixture, FieldsLongerThanALineEditsDefaultLimitStayWhole)
     button("ButtonDatensatzAendern")->click();
     EXPECT_TRUE(data.read("daten.kx") == database); // compared quietly: a megabyte is no message
 }
+
+namespace {
+
+struct TypedDate
+{
+    const char* name;
+    QDateTimeEdit::Section section;
+    const char* keys;
+    const char* stored;
+};
+
+void PrintTo(const TypedDate& typed, std::ostream* out)
+{
+    *out << typed.name;
+}
+
+const TypedDate kTypedDates[] = {
+    {"LoneDay", QDateTimeEdit::DaySection, "3", "1980-06-03"},
+    {"LoneMonth", QDateTimeEdit::MonthSection, "1", "1980-01-15"},
+    {"TwoDigitDay", QDateTimeEdit::DaySection, "24", "1980-06-24"},
+};
+
+enum class WayOut
+{
+    RowClick,
+    Tab,
+    SaveButton,
+    SaveMenu,
+    Close
+};
+
+struct Leaving
+{
+    WayOut way;
+    const char* name;
+};
+
+void PrintTo(const Leaving& leaving, std::ostream* out)
+{
+    *out << leaving.name;
+}
+
+const Leaving kWaysOut[] = {
+    {WayOut::RowClick, "RowClick"}, {WayOut::Tab, "Tab"},     {WayOut::SaveButton, "SaveButton"},
+    {WayOut::SaveMenu, "SaveMenu"}, {WayOut::Close, "Close"},
+};
+
+struct TypedDateFixture : EditingFixture, ::testing::WithParamInterface<std::tuple<TypedDate, Leaving>>
+{
+};
+
+} // namespace
+
+TEST_P(TypedDateFixture, TheDateShownIsTheDateStored)
+{
+    const auto& [typed, leaving] = GetParam();
+    TForm1& w = loaded(row({"Adler", "Zoe", "", "", "", "", "", "", "", "", "", "", "", "1980-06-15"}) +
+                       row({"Becker", "Ben"}));
+    auto* picker = qobject_cast<QDateEdit*>(editor(Field::Geburtstag));
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setSelectedSection(typed.section);
+    // A lone digit waits in the picker for a second one.
+    QTest::keyClicks(picker, QString::fromLatin1(typed.keys));
+
+    switch (leaving.way) {
+    case WayOut::RowClick: {
+        QAbstractItemView& list = w.listView();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(w.recordList().index(1, 0)).center());
+        ASSERT_EQ(w.selectedRow(), 1);
+        break;
+    }
+    case WayOut::Tab:
+        // Tab steps through the picker's sections before it leaves the picker.
+        for (int i = 0; i < 3 && picker->hasFocus(); ++i)
+            QTest::keyClick(picker, Qt::Key_Tab);
+        ASSERT_FALSE(picker->hasFocus());
+        break;
+    case WayOut::SaveButton:
+        QTest::mouseClick(button("ButtonDatensatzAendern"), Qt::LeftButton);
+        break;
+    case WayOut::SaveMenu:
+        w.findChild<QAction*>("MenuDatensaetzeSpeichern")->trigger();
+        break;
+    case WayOut::Close:
+        prompts.expectQuestion("Soll die Datensatz-Liste gespeichert werden?", true);
+        EXPECT_TRUE(w.close());
+        break;
+    }
+
+    EXPECT_EQ(field(0, Field::Geburtstag), QString::fromLatin1(typed.stored));
+    if (leaving.way != WayOut::RowClick && leaving.way != WayOut::Tab) {
+        EXPECT_TRUE(data.read("daten.kx").contains(typed.stored));
+        EXPECT_FALSE(w.listeGeaendert());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedAndLeft, TypedDateFixture,
+                         ::testing::Combine(::testing::ValuesIn(kTypedDates), ::testing::ValuesIn(kWaysOut)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "By" + std::get<1>(info.param).name;
+                         });
