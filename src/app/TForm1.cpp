@@ -464,7 +464,7 @@ void TForm1::insertRecordsAndSelect(const QList<AddressRecord>& records)
         return;
     showCount(true);
     selectAfterChange(m_model->insertRecords(records));
-    m_editor->editor(Field::NachnameFirma)->setFocus();
+    focusNameEditor();
 }
 
 void TForm1::showCount(bool pending)
@@ -683,6 +683,17 @@ void TForm1::selectAfterChange(int row)
     setListeGeaendert(true);
 }
 
+void TForm1::focusNameEditor()
+{
+    // On the page "Weiteres" the name editor is hidden yet would take the focus, and the keys typed next
+    // would rename the record unseen.
+    QWidget* name = m_editor->editor(Field::NachnameFirma);
+    if (name->isVisible() && name->isEnabled())
+        name->setFocus();
+    else
+        m_listView->setFocus();
+}
+
 void TForm1::JvListView1SelectItem()
 {
     const int row = selectedRow();
@@ -748,8 +759,7 @@ void TForm1::ButtonNeuerDatensatzClick()
     selectAfterChange(m_model->appendRecord(AddressRecord()));
     setStatus(QStringLiteral("Neuer Datensatz erfolgreich eingefügt!"));
     ButtonSetButtonsAuf();
-    // On the page "Weiteres" the name editor is hidden and cannot take the focus; that is fine.
-    m_editor->editor(Field::NachnameFirma)->setFocus();
+    focusNameEditor();
 }
 
 void TForm1::ButtonDatensatzKopierenClick()
@@ -771,7 +781,7 @@ void TForm1::ButtonDatensatzKopierenClick()
     selectAfterChange(m_model->insertRecord(copy));
     setStatus(QStringLiteral("Datensatz erfolgreich kopiert!"));
     ButtonSetButtonsAuf();
-    m_editor->editor(Field::NachnameFirma)->setFocus();
+    focusNameEditor();
 }
 
 void TForm1::ButtonDatensatzLoeschenClick()

@@ -111,7 +111,7 @@ TEST_F(EditingFixture, ARenamedRecordMovesAndStaysSelected)
 TEST_F(EditingFixture, NewCopyAndDeleteFollowTheSelectionRules)
 {
     TForm1& w = loaded(kThree);
-    w.editorPanel().setCurrentIndex(1); // "Weiteres": the name editor cannot take the focus, which is fine
+    w.editorPanel().setCurrentIndex(1); // "Weiteres": the name editor is out of sight, the list keeps the focus
     button("ButtonNeuerDatensatz")->click();
     EXPECT_EQ(names(), QStringList({"Adler", "Becker", "Krause", ""}));
     EXPECT_EQ(w.selectedRow(), 3);
@@ -466,3 +466,45 @@ INSTANTIATE_TEST_SUITE_P(TypedAndLeft, TypedDateFixture,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "By" + std::get<1>(info.param).name;
                          });
+
+TEST_F(EditingFixture, KeysAfterNewOrCopyGoOnlyIntoAVisibleEditor)
+{
+    struct Case
+    {
+        int page;
+        const char* command;
+        bool typedIntoName; // the name editor is on the page shown and takes the keys
+    };
+    const Case cases[] = {
+        {1, "ButtonNeuerDatensatz", false}, {1, "ButtonDatensatzKopieren", false},
+        {1, "MenuNeuerDatensatz", false},   {1, "MenuDatensatzKopieren", false},
+        {0, "ButtonNeuerDatensatz", true},  {0, "ButtonDatensatzKopieren", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << " on page " << c.page);
+        TForm1& w = loaded(kThree);
+        w.editorPanel().setCurrentIndex(c.page);
+        if (auto* commandButton = button(c.command))
+            QTest::mouseClick(commandButton, Qt::LeftButton);
+        else
+            w.findChild<QAction*>(c.command)->trigger();
+        const QList<AddressRecord> afterCommand = w.recordList().records();
+        const QString name = field(w.selectedRow(), Field::NachnameFirma);
+
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused->isVisible()) << focused->objectName().toStdString();
+        QTest::keyClicks(focused, QStringLiteral("qq"));
+        w.findChild<QAction*>("MenuDatensaetzeSpeichern")->trigger(); // takes what the focused editor holds
+
+        if (c.typedIntoName) {
+            EXPECT_EQ(focused, editor(Field::NachnameFirma));
+            EXPECT_EQ(field(w.selectedRow(), Field::NachnameFirma), name + QStringLiteral("qq"));
+        } else {
+            EXPECT_EQ(focused, &w.listView());
+            EXPECT_EQ(text(Field::NachnameFirma)->text(), name);
+            EXPECT_TRUE(w.recordList().records() == afterCommand);
+        }
+        window.reset();
+    }
+}
