@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
 QIcon tabImage(bool active)
@@ -64,6 +66,9 @@ QLineEdit* RecordEditorPanel::textEditor(int field)
     auto* edit = new QLineEdit;
     edit->setObjectName(Field::describe(field).editorName);
     edit->setAccessibleName(Field::describe(field).caption);
+    // QLineEdit cuts at 32767 characters by default; a long note from a file or a vCard must come back
+    // whole when the editor is left and the record written.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setValidator(new TextFieldValidator(edit));
     connect(edit, &QLineEdit::inputRejected, this, &RecordEditorPanel::inputRefused);
     edit->installEventFilter(this);
@@ -399,6 +404,12 @@ int RecordEditorPanel::focusedField() const
             return it.key();
     }
     return 0;
+}
+
+void RecordEditorPanel::takeTypedText(int field)
+{
+    if (auto* picker = qobject_cast<QDateEdit*>(m_editors.value(field)))
+        picker->interpretText();
 }
 
 QDate RecordEditorPanel::birthday() const

@@ -34,6 +34,9 @@ public:
     AddressRecord record() const;
     // The field whose editor has the keyboard focus, or 0.
     int focusedField() const;
+    // Makes what is typed into a date picker its date before the value is read on the way out: a lone
+    // digit in the day or month waits there for a second one and is not yet the picker's date.
+    void takeTypedText(int field);
 
     QDate birthday() const;
     QDate dateOfDeath() const;

@@ -467,7 +467,7 @@ void TForm1::insertRecordsAndSelect(const QList<AddressRecord>& records)
         return;
     showCount(true);
     selectAfterChange(m_model->insertRecords(records));
-    m_editor->editor(Field::NachnameFirma)->setFocus();
+    focusNameEditor();
 }
 
 void TForm1::showCount(bool pending)
@@ -716,6 +716,17 @@ void TForm1::selectAfterChange(int row)
     setListeGeaendert(true);
 }
 
+void TForm1::focusNameEditor()
+{
+    // On the page "Weiteres" the name editor is hidden yet would take the focus, and the keys typed next
+    // would rename the record unseen.
+    QWidget* name = m_editor->editor(Field::NachnameFirma);
+    if (name->isVisible() && name->isEnabled())
+        name->setFocus();
+    else
+        m_listView->setFocus();
+}
+
 void TForm1::JvListView1SelectItem()
 {
     const int row = selectedRow();
@@ -742,6 +753,9 @@ void TForm1::editorLeft(int field)
     const int row = selectedRow();
     if (row < 0)
         return;
+    // Every way out comes here (focus moving away, save, close, a menu command), and the picker hears of
+    // its own focus loss only after this; what it shows must be what is written.
+    m_editor->takeTypedText(field);
     const bool wasSortedByName = m_model->sortedByName();
     const int newRow = m_model->setField(row, field, m_editor->value(field));
     if (!wasSortedByName && m_model->sortedByName()) {
@@ -778,8 +792,7 @@ void TForm1::ButtonNeuerDatensatzClick()
     selectAfterChange(m_model->appendRecord(AddressRecord()));
     setStatus(QStringLiteral("Neuer Datensatz erfolgreich eingefügt!"));
     ButtonSetButtonsAuf();
-    // On the page "Weiteres" the name editor is hidden and cannot take the focus; that is fine.
-    m_editor->editor(Field::NachnameFirma)->setFocus();
+    focusNameEditor();
 }
 
 void TForm1::ButtonDatensatzKopierenClick()
@@ -801,7 +814,7 @@ void TForm1::ButtonDatensatzKopierenClick()
     selectAfterChange(m_model->insertRecord(copy));
     setStatus(QStringLiteral("Datensatz erfolgreich kopiert!"));
     ButtonSetButtonsAuf();
-    m_editor->editor(Field::NachnameFirma)->setFocus();
+    focusNameEditor();
 }
 
 void TForm1::ButtonDatensatzLoeschenClick()

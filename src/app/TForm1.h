@@ -164,6 +164,8 @@ private:
     void showCount(bool pending = false);
     void setListeGeaendert(bool changed);
     void selectAfterChange(int row);
+    // After a record is added: the name editor, when the user can see it, else the list.
+    void focusNameEditor();
     void updateSaveButton();
     void writeColumnWidths();
     // Ends the program at once: no later step and no close handling runs.

@@ -1,11 +1,13 @@
 #include "app/RecordEditorPanel.h"
 #include "config/ConfigFile.h"
+#include "records/FieldCatalog.h"
 #include "records/RecordListModel.h"
 #include "support/MainWindowHarness.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,6 +17,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -106,7 +111,7 @@ TEST_F(EditingFixture, ARenamedRecordMovesAndStaysSelected)
 TEST_F(EditingFixture, NewCopyAndDeleteFollowTheSelectionRules)
 {
     TForm1& w = loaded(kThree);
-    w.editorPanel().setCurrentIndex(1); // "Weiteres": the name editor cannot take the focus, which is fine
+    w.editorPanel().setCurrentIndex(1); // "Weiteres": the name editor is out of sight, the list keeps the focus
     button("ButtonNeuerDatensatz")->click();
     EXPECT_EQ(names(), QStringList({"Adler", "Becker", "Krause", ""}));
     EXPECT_EQ(w.selectedRow(), 3);
@@ -331,4 +336,175 @@ TEST_F(EditingFixture, OhneJahrStoresTheYear1604AndGivesTheYearBack)
     QTest::mouseClick(withoutYear, Qt::LeftButton);
     window->listView().setFocus(Qt::TabFocusReason);
     EXPECT_EQ(field(0, 14), QStringLiteral("1604-01-01"));
+}
+
+TEST_F(EditingFixture, FieldsLongerThanALineEditsDefaultLimitStayWhole)
+{
+    // Past QLineEdit's default limit of 32767, each with its own letter and number at the end.
+    QStringList fields(AddressRecord::kFieldCount);
+    QList<int> textFields;
+    for (int number = 1; number <= AddressRecord::kFieldCount; ++number) {
+        if (Field::describe(number).kind != Field::Kind::Text)
+            continue;
+        textFields.append(number);
+        fields[number - 1] = QString(40'000, QChar(u'a' + number % 26)) + QString::number(number);
+    }
+    const QByteArray database = row(fields);
+    TForm1& w = loaded(database);
+    for (int number : textFields) {
+        EXPECT_EQ(text(number)->text().size(), fields[number - 1].size()) << number;
+        visit(number);
+        EXPECT_TRUE(field(0, number) == fields[number - 1]) << number;
+    }
+
+    w.findChild<QToolButton*>("JvImgBtnCache")->click();
+    const QString copied = QGuiApplication::clipboard()->text();
+    for (int number : textFields)
+        EXPECT_TRUE(copied.contains(fields[number - 1])) << number;
+
+    button("ButtonDatensatzAendern")->click();
+    EXPECT_TRUE(data.read("daten.kx") == database); // compared quietly: a megabyte is no message
+}
+
+namespace {
+
+struct TypedDate
+{
+    const char* name;
+    QDateTimeEdit::Section section;
+    const char* keys;
+    const char* stored;
+};
+
+void PrintTo(const TypedDate& typed, std::ostream* out)
+{
+    *out << typed.name;
+}
+
+const TypedDate kTypedDates[] = {
+    {"LoneDay", QDateTimeEdit::DaySection, "3", "1980-06-03"},
+    {"LoneMonth", QDateTimeEdit::MonthSection, "1", "1980-01-15"},
+    {"TwoDigitDay", QDateTimeEdit::DaySection, "24", "1980-06-24"},
+};
+
+enum class WayOut
+{
+    RowClick,
+    Tab,
+    SaveButton,
+    SaveMenu,
+    Close
+};
+
+struct Leaving
+{
+    WayOut way;
+    const char* name;
+};
+
+void PrintTo(const Leaving& leaving, std::ostream* out)
+{
+    *out << leaving.name;
+}
+
+const Leaving kWaysOut[] = {
+    {WayOut::RowClick, "RowClick"}, {WayOut::Tab, "Tab"},     {WayOut::SaveButton, "SaveButton"},
+    {WayOut::SaveMenu, "SaveMenu"}, {WayOut::Close, "Close"},
+};
+
+struct TypedDateFixture : EditingFixture, ::testing::WithParamInterface<std::tuple<TypedDate, Leaving>>
+{
+};
+
+} // namespace
+
+TEST_P(TypedDateFixture, TheDateShownIsTheDateStored)
+{
+    const auto& [typed, leaving] = GetParam();
+    TForm1& w = loaded(row({"Adler", "Zoe", "", "", "", "", "", "", "", "", "", "", "", "1980-06-15"}) +
+                       row({"Becker", "Ben"}));
+    auto* picker = qobject_cast<QDateEdit*>(editor(Field::Geburtstag));
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setSelectedSection(typed.section);
+    // A lone digit waits in the picker for a second one.
+    QTest::keyClicks(picker, QString::fromLatin1(typed.keys));
+
+    switch (leaving.way) {
+    case WayOut::RowClick: {
+        QAbstractItemView& list = w.listView();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(w.recordList().index(1, 0)).center());
+        ASSERT_EQ(w.selectedRow(), 1);
+        break;
+    }
+    case WayOut::Tab:
+        // Tab steps through the picker's sections before it leaves the picker.
+        for (int i = 0; i < 3 && picker->hasFocus(); ++i)
+            QTest::keyClick(picker, Qt::Key_Tab);
+        ASSERT_FALSE(picker->hasFocus());
+        break;
+    case WayOut::SaveButton:
+        QTest::mouseClick(button("ButtonDatensatzAendern"), Qt::LeftButton);
+        break;
+    case WayOut::SaveMenu:
+        w.findChild<QAction*>("MenuDatensaetzeSpeichern")->trigger();
+        break;
+    case WayOut::Close:
+        prompts.expectQuestion("Soll die Datensatz-Liste gespeichert werden?", true);
+        EXPECT_TRUE(w.close());
+        break;
+    }
+
+    EXPECT_EQ(field(0, Field::Geburtstag), QString::fromLatin1(typed.stored));
+    if (leaving.way != WayOut::RowClick && leaving.way != WayOut::Tab) {
+        EXPECT_TRUE(data.read("daten.kx").contains(typed.stored));
+        EXPECT_FALSE(w.listeGeaendert());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedAndLeft, TypedDateFixture,
+                         ::testing::Combine(::testing::ValuesIn(kTypedDates), ::testing::ValuesIn(kWaysOut)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "By" + std::get<1>(info.param).name;
+                         });
+
+TEST_F(EditingFixture, KeysAfterNewOrCopyGoOnlyIntoAVisibleEditor)
+{
+    struct Case
+    {
+        int page;
+        const char* command;
+        bool typedIntoName; // the name editor is on the page shown and takes the keys
+    };
+    const Case cases[] = {
+        {1, "ButtonNeuerDatensatz", false}, {1, "ButtonDatensatzKopieren", false},
+        {1, "MenuNeuerDatensatz", false},   {1, "MenuDatensatzKopieren", false},
+        {0, "ButtonNeuerDatensatz", true},  {0, "ButtonDatensatzKopieren", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << " on page " << c.page);
+        TForm1& w = loaded(kThree);
+        w.editorPanel().setCurrentIndex(c.page);
+        if (auto* commandButton = button(c.command))
+            QTest::mouseClick(commandButton, Qt::LeftButton);
+        else
+            w.findChild<QAction*>(c.command)->trigger();
+        const QList<AddressRecord> afterCommand = w.recordList().records();
+        const QString name = field(w.selectedRow(), Field::NachnameFirma);
+
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused->isVisible()) << focused->objectName().toStdString();
+        QTest::keyClicks(focused, QStringLiteral("qq"));
+        w.findChild<QAction*>("MenuDatensaetzeSpeichern")->trigger(); // takes what the focused editor holds
+
+        if (c.typedIntoName) {
+            EXPECT_EQ(focused, editor(Field::NachnameFirma));
+            EXPECT_EQ(field(w.selectedRow(), Field::NachnameFirma), name + QStringLiteral("qq"));
+        } else {
+            EXPECT_EQ(focused, &w.listView());
+            EXPECT_EQ(text(Field::NachnameFirma)->text(), name);
+            EXPECT_TRUE(w.recordList().records() == afterCommand);
+        }
+        window.reset();
+    }
 }
