@@ -23,7 +23,11 @@ public:
                                     QTextStream& out, QTextStream& err, qsizetype positionals = 0);
 
     // What a database that does not exist yet (a fresh install, before the first save) means.
-    enum class MissingDatabase { Error, Empty };
+    enum class MissingDatabase
+    {
+        Error,
+        Empty
+    };
 
     // Reads config.ini (the defaults when there is none) and the database, with the records in the
     // order the window shows them. nullopt after a message on err.
