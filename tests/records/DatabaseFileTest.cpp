@@ -1,4 +1,6 @@
 #include "records/DatabaseFile.h"
+#include "records/FieldCatalog.h"
+#include "support/RecordBuilder.h"
 #include "support/TempDataDir.h"
 
 #include <gtest/gtest.h>
@@ -104,4 +106,76 @@ TEST(DatabaseFile, RefusesToWriteCharactersTheFileCannotHold)
     EXPECT_FALSE(DatabaseFile::write(dir.file("daten.kx"), {r}, u'|', &error));
     EXPECT_TRUE(error.contains(u'ř'));
     EXPECT_EQ(dir.read("daten.kx"), QByteArray("Alt|\r\n"));
+
+    r.setField(1, QStringLiteral("Sonne \"Bio\" | Markt"));
+    EXPECT_FALSE(DatabaseFile::write(dir.file("daten.kx"), {r}, u'|', &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Sonne \"Bio\" | Markt"))) << error.toStdString();
+    EXPECT_EQ(dir.read("daten.kx"), QByteArray("Alt|\r\n"));
+}
+
+TEST(DatabaseFile, EndsALineAtCrLfLfOrALoneCr)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QStringList names;
+    } cases[] = {
+        {"Adler|Zoe\r\nBerg|Anna\r\n", {"Adler", "Berg"}},
+        {"Adler|Zoe\nBerg|Anna", {"Adler", "Berg"}},
+        {"Adler|Zoe\rBerg|Anna\r", {"Adler", "Berg"}},
+        {"Adler|Zoe\r\r\nBerg|Anna\n\r", {"Adler", "Berg"}}, // the empty lines between are dropped
+        {"Adler|Z\roe|x", {"Adler", "oe"}},
+        {"\"Ad\rler|x\"|Zoe", {"Ad", "ler"}}, // not even a quoted field holds a CR
+    };
+    for (const auto& c : cases) {
+        const auto content = DatabaseFile::parse(c.bytes, u'|');
+        QStringList names;
+        for (const AddressRecord& r : content.records) {
+            names.append(r.field(Field::NachnameFirma));
+            for (const QString& field : r.fields())
+                EXPECT_FALSE(field.contains(u'\r')) << c.bytes.toStdString();
+        }
+        EXPECT_EQ(names, c.names) << c.bytes.toStdString();
+    }
+}
+
+TEST(DatabaseFile, WritesWhatTheLineFormatGivesBackAndNamesWhatItCannot)
+{
+    const struct
+    {
+        QChar separator;
+        int field;
+        QString value;
+        QString obstacle; // empty: written and read back unchanged
+    } cases[] = {
+        {u'|', Field::NachnameFirma, "Sonne \"Bio\" | Markt", "zusammen mit dem Trennzeichen (|)"},
+        {u'|', Field::NachnameFirma, "\"Zur Post\" Gasthof", "Anführungszeichen (\") am Anfang"},
+        {u'|', Field::Sonstiges, "\"", "am Anfang"},
+        {u'|', Field::Link, "/home/eva/a \"b\" | c.pdf", "zusammen mit dem Trennzeichen (|)"},
+        {u'|', Field::Sonstiges, "zwei\nZeilen", "Zeilenumbruch"},
+        {u'|', Field::Sonstiges, "zwei\rZeilen", "Zeilenumbruch"},
+        {u';', Field::Wohnort, "Bauer; \"Söhne\"", "zusammen mit dem Trennzeichen (;)"},
+        {u'|', Field::NachnameFirma, "Meier \"Die Biene\"", ""},
+        {u'|', Field::NachnameFirma, "Schmidt | Partner", ""},
+        {u'|', Field::Sonstiges, "a|b||c|", ""},
+        {u'|', Field::Vorname, "Bauer; \"Söhne\"", ""},
+        {u';', Field::Vorname, "Sonne \"Bio\" | Markt", ""},
+        {u'|', Field::GeburtstagDeaktiviert, "x\"", ""},
+        {u'|', 25, "'zitiert'", ""},
+    };
+    for (const auto& c : cases) {
+        const AddressRecord neighbour = record({{1, "Adler"}, {2, "Zoe"}, {14, "1970-03-09"}});
+        const QList<AddressRecord> records = {record({{1, "Meier"}, {c.field, c.value}}), neighbour};
+        QByteArray written;
+        const QString reason = DatabaseFile::serialize(records, c.separator, written);
+        if (c.obstacle.isEmpty()) {
+            EXPECT_EQ(reason, QString()) << c.value.toStdString();
+            EXPECT_EQ(DatabaseFile::parse(written, c.separator).records, records) << c.value.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(written.isEmpty()) << c.value.toStdString();
+        EXPECT_TRUE(reason.contains(u'"' + c.value + u'"')) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(u'"' + Field::describe(c.field).caption + u'"')) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(c.obstacle)) << reason.toStdString();
+    }
 }

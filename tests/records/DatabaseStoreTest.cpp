@@ -117,6 +117,13 @@ TEST_F(StoreFixture, UnwritableCharactersStopTheSaveBeforeAnyBackupMoves)
     EXPECT_EQ(dir.read("daten.kx"), line("v0"));
     EXPECT_EQ(dir.read("daten1.bak"), line("b1"));
     EXPECT_FALSE(dir.exists("daten2.bak"));
+
+    // The same for a text the line format cannot give back, however it got into the record.
+    EXPECT_FALSE(store.save({named("Adler"), named(QStringLiteral("\"Zur Post\" Gasthof"))}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("\"Zur Post\" Gasthof"))) << error.toStdString();
+    EXPECT_EQ(dir.read("daten.kx"), line("v0"));
+    EXPECT_EQ(dir.read("daten1.bak"), line("b1"));
+    EXPECT_FALSE(dir.exists("daten2.bak"));
 }
 
 TEST_F(StoreFixture, AFullDiskLeavesTheOldFileAndTheBackupsWhole)
