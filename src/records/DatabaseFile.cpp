@@ -6,6 +6,7 @@
 #include "platform/Windows1252.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace DatabaseFile {
 
@@ -28,7 +29,7 @@ Content parse(QStringView text, QChar separator)
         QStringList fields = RecordLineFormat::parseLine(text.sliced(start, end - start), separator);
         start = end + (end + 1 < size && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
 
-        if (fields.constFirst() == Field::kOldHeaderName) {
+        if (isOldHeader(fields)) {
             content.oldFormatLoaded = true;
             continue;
         }
@@ -51,12 +52,28 @@ Content parse(QByteArrayView bytes, QChar separator)
     return parse(Windows1252::decode(bytes), separator);
 }
 
+bool isOldHeader(const QStringList& fields)
+{
+    if (fields.size() < qsizetype(std::size(Field::kOldHeaderCaptions)))
+        return false;
+    for (std::size_t i = 0; i < std::size(Field::kOldHeaderCaptions); ++i) {
+        if (fields[qsizetype(i)] != QStringView(Field::kOldHeaderCaptions[i]))
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
 // Why record cannot be stored, or empty when it can.
 QString unstorable(const AddressRecord& record, QChar separator)
 {
     const QStringList& fields = record.fields();
+    if (isOldHeader(fields))
+        return QStringLiteral("Der Datensatz \"%1\" kann nicht gespeichert werden: Mit \"%2\", \"%3\", \"%4\" und "
+                              "\"%5\" in den nächsten Feldern sähe er aus wie die Überschriftzeile einer älteren "
+                              "Programmversion und wäre beim nächsten Laden verschwunden.")
+            .arg(fields[0], fields[1], fields[2], fields[3], fields[4]);
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const RecordLineFormat::Obstacle obstacle = RecordLineFormat::obstacle(fields[i], separator);
         if (obstacle == RecordLineFormat::Obstacle::None)

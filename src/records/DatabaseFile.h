@@ -22,9 +22,12 @@ struct Content
 Content parse(QStringView text, QChar separator);
 Content parse(QByteArrayView bytes, QChar separator);
 
+// True for the header line an older version wrote: its first fields are Field::kOldHeaderCaptions.
+bool isOldHeader(const QStringList& fields);
+
 // The file content for records in bytes, or why the records cannot be stored as they are (bytes stay
-// empty then): a field the line format cannot give back, or characters Windows-1252 cannot hold. The
-// reason is a German sentence for the user.
+// empty then): a field the line format cannot give back, a record the next load would take for an old
+// header line, or characters Windows-1252 cannot hold. The reason is a German sentence for the user.
 QString serialize(const QList<AddressRecord>& records, QChar separator, QByteArray& bytes);
 
 bool write(const QString& path, const QList<AddressRecord>& records, QChar separator, QString* error = nullptr);

@@ -1,6 +1,6 @@
-// The database reader on arbitrary bytes: it never fails, every record has at least 30 fields, no field
-// holds what the line format cannot carry (a CR ends a line), and so the writer accepts every record read
-// and what it writes reads back as the same records.
+// The database reader on arbitrary bytes: it never fails, every record has at least 30 fields, none is
+// taken for an old header line, no field holds what the line format cannot carry (a CR ends a line), and
+// so the writer accepts every record read and what it writes reads back as the same records.
 #include "FuzzCheck.h"
 #include "records/DatabaseFile.h"
 #include "records/FieldCatalog.h"
@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     const DatabaseFile::Content content = DatabaseFile::parse(bytes, separator);
     for (const AddressRecord& record : content.records) {
         FUZZ_CHECK(record.storedFieldCount() >= AddressRecord::kFieldCount);
-        FUZZ_CHECK(record.field(Field::NachnameFirma) != Field::kOldHeaderName);
+        FUZZ_CHECK(!(record.field(1) == u"Nachname/Firma" && record.field(2) == u"Vorname" &&
+                     record.field(3) == u"Strasse" && record.field(4) == u"PLZ" && record.field(5) == u"Wohnort"));
         for (const QString& field : record.fields())
             FUZZ_CHECK(RecordLineFormat::roundTrips(field, separator));
     }

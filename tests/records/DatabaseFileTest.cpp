@@ -62,7 +62,8 @@ TEST(DatabaseFile, EmptyFilesAndFilesOfEmptyLines)
     EXPECT_FALSE(blankLines.wasEmpty);
     EXPECT_TRUE(blankLines.records.isEmpty());
 
-    const auto onlyHeader = DatabaseFile::parse(QByteArray("Nachname/Firma|Vorname\r\n"), u'|');
+    const auto onlyHeader = DatabaseFile::parse(
+        QByteArray("Nachname/Firma|Vorname|Strasse|PLZ|Wohnort" + QByteArray(25, '|') + "\r\n"), u'|');
     EXPECT_TRUE(onlyHeader.wasEmpty);
     EXPECT_TRUE(onlyHeader.oldFormatLoaded);
 }
@@ -137,6 +138,52 @@ TEST(DatabaseFile, EndsALineAtCrLfLfOrALoneCr)
         }
         EXPECT_EQ(names, c.names) << c.bytes.toStdString();
     }
+}
+
+TEST(DatabaseFile, TakesALineForAnOldHeaderOnlyByItsFirstFiveCaptions)
+{
+    const QByteArray oldHeader = "Nachname/Firma|Vorname|Strasse|PLZ|Wohnort";
+    const struct
+    {
+        QByteArray line;
+        bool header;
+    } cases[] = {
+        {oldHeader + QByteArray(25, '|'), true}, // as older versions wrote it
+        {oldHeader, true},
+        {oldHeader + "|Telefon (privat)|Mobil (privat)|", true},
+        {"Nachname/Firma", false},
+        {"Nachname/Firma|Vorname", false},
+        {"Nachname/Firma|Anna|Weg 1|12345|Ulm", false},
+        {"Nachname/Firma|Vorname|Strasse|PLZ|Ulm", false},
+        {"Nachname/Firma|Vorname|Strasse|PLZ", false},
+        {"Nachname/Firma||||" + QByteArray(25, '|'), false},
+        {"nachname/firma|Vorname|Strasse|PLZ|Wohnort", false},
+    };
+    for (const auto& c : cases) {
+        const QByteArray file = "Adler|Zoe\r\n" + c.line + "\r\n";
+        const auto content = DatabaseFile::parse(file, u'|');
+        EXPECT_EQ(content.oldFormatLoaded, c.header) << c.line.toStdString();
+        ASSERT_EQ(content.records.size(), c.header ? 1 : 2) << c.line.toStdString();
+        EXPECT_EQ(content.records[0].field(1), QStringLiteral("Adler"));
+        if (c.header)
+            continue;
+        EXPECT_EQ(content.records[1].fields(), padded(QString::fromLatin1(c.line).split(u'|')));
+
+        // Kept through a save and the next load.
+        QByteArray written;
+        ASSERT_EQ(DatabaseFile::serialize(content.records, u'|', written), QString()) << c.line.toStdString();
+        const auto again = DatabaseFile::parse(written, u'|');
+        EXPECT_EQ(again.records, content.records) << c.line.toStdString();
+        EXPECT_FALSE(again.oldFormatLoaded);
+    }
+
+    // The one record that would still read as a header line is not written at all.
+    QByteArray written;
+    const QString reason = DatabaseFile::serialize(
+        {record({{1, "Nachname/Firma"}, {2, "Vorname"}, {3, "Strasse"}, {4, "PLZ"}, {5, "Wohnort"}, {6, "0731 1"}})},
+        u'|', written);
+    EXPECT_TRUE(reason.contains(QStringLiteral("Überschriftzeile"))) << reason.toStdString();
+    EXPECT_TRUE(written.isEmpty());
 }
 
 TEST(DatabaseFile, WritesWhatTheLineFormatGivesBackAndNamesWhatItCannot)

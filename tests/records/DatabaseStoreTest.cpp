@@ -90,7 +90,7 @@ TEST_F(StoreFixture, ThreeSavesRotateTheBackups)
 
 TEST_F(StoreFixture, KeepsTheOlderVersionsFilesOnceAfterRemovingAHeaderLine)
 {
-    const QByteArray old = "Nachname/Firma|Vorname\r\n" + line("Alt");
+    const QByteArray old = "Nachname/Firma|Vorname|Strasse|PLZ|Wohnort" + QByteArray(25, '|') + "\r\n" + line("Alt");
     dir.write("daten.kx", old);
     dir.write("config.ini", "[Dateien]\r\n");
     auto store = makeStore();
