@@ -64,8 +64,11 @@ QLineEdit* RecordEditorPanel::textEditor(int field)
     auto* edit = new QLineEdit;
     edit->setObjectName(Field::describe(field).editorName);
     edit->setAccessibleName(Field::describe(field).caption);
-    edit->setValidator(new TextFieldValidator(edit));
-    connect(edit, &QLineEdit::inputRejected, this, &RecordEditorPanel::inputRefused);
+    // "|" until the window knows the file's separator: a new database file always starts with it.
+    auto* validator = new TextFieldValidator(u'|', edit);
+    edit->setValidator(validator);
+    m_validators.append(validator);
+    connect(edit, &QLineEdit::inputRejected, this, [this, validator] { emit inputRefused(validator->reason()); });
     edit->installEventFilter(this);
     m_editors.insert(field, edit);
     m_fieldOf.insert(edit, field);
@@ -447,6 +450,22 @@ void RecordEditorPanel::setDaysLivedVisible(bool visible)
 {
     m_daysLivedLabel->setVisible(visible);
     m_daysLived->setVisible(visible);
+}
+
+void RecordEditorPanel::setSeparator(QChar separator)
+{
+    for (TextFieldValidator* validator : m_validators)
+        validator->setSeparator(separator);
+}
+
+QString RecordEditorPanel::refusal(int field, QString text) const
+{
+    const auto* edit = qobject_cast<QLineEdit*>(m_editors.value(field));
+    const auto* validator = edit ? static_cast<const TextFieldValidator*>(edit->validator()) : nullptr;
+    int position = 0;
+    if (!validator || validator->validate(text, position) == QValidator::Acceptable)
+        return {};
+    return validator->reason();
 }
 
 void RecordEditorPanel::setGradient(const QColor& left, const QColor& right)
