@@ -213,7 +213,7 @@ int runImportCsv(const QStringList& arguments, const QString& programDirectory, 
         readImportInput(parser, QStringLiteral("import-csv"), arguments, programDirectory, out, err, status);
     if (!input)
         return status;
-    const MailCsv::Import import = MailCsv::read(input->bytes);
+    const MailCsv::Import import = MailCsv::read(input->bytes, input->data.settings.separator);
     if (!appendAndSave(input->data, import.records, err))
         return 2;
     out << import.records.size() << " Datensätze importiert" << '\n';

@@ -205,7 +205,7 @@ void OutputCommands::insertImported(const QList<AddressRecord>& records, const Q
         QApplication::processEvents();
         m_services.prompts.showError(
             refusedWhat +
-            QStringLiteral(" wurden nicht importiert, weil die Datenbank-Datei ihre Zeichen nicht speichern kann:\n") +
+            QStringLiteral(" wurden nicht importiert, weil die Datenbank-Datei sie nicht speichern kann:\n") +
             refused.join(u'\n'));
     }
 }
@@ -228,7 +228,7 @@ void OutputCommands::ButtonImportCSVClick()
         if (!path.isEmpty()) {
             m_window.setStatus(QStringLiteral("Import wird gestartet."));
             if (const auto bytes = readImportFile(path)) {
-                const MailCsv::Import import = MailCsv::read(*bytes);
+                const MailCsv::Import import = MailCsv::read(*bytes, m_window.settings().separator);
                 insertImported(import.records, import.refused, QStringLiteral("Diese Zeilen"));
             }
             m_window.setStatus(QStringLiteral("Import wurde durchgeführt."));
