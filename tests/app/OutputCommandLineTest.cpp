@@ -139,6 +139,19 @@ TEST(OutputCommandLine, ImportLeavesOutLinesTheDatabaseLineCannotGiveBack)
                   databaseLine("Zander", "Zoe", {{Field::Wohnort, "Ulm"}, {Field::GeMail, "z@firma.de"}}));
 }
 
+TEST(OutputCommandLine, VCardImportNamesTheFieldsWhoseQuotesWereReplaced)
+{
+    TempDataDir dir;
+    dir.write("daten.kx", twoPersons());
+    dir.write("eva.vcf",
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Sonne;Eva;;;\r\nNOTE:Sagt \"Moin\"\\nMag Kuchen\r\nEND:VCARD\r\n");
+    const CommandRun r = run(&OutputCommandLine::runImportVcard, {dir.file("eva.vcf"), "--data-dir", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("1 Datensätze importiert\nAnführungszeichen durch Apostrophe ersetzt: Eva Sonne: "
+                                    "Sonstiges\n"));
+    EXPECT_TRUE(dir.read("daten.kx").contains("\r\nSonne|Eva" + QByteArray(13, '|') + "\"Sagt 'Moin'|Mag Kuchen\"|"));
+}
+
 TEST(OutputCommandLine, VCardsGoOutInEitherVersionAndComeBackIntoAnotherBook)
 {
     TempDataDir dir;
