@@ -27,7 +27,7 @@ const QStringList kTowns = {
     "Dortmund", "Essen",    "Bremen", "Dresden",           "Hannover",  "Nürnberg",   "Bad Tölz",
     "Görlitz",  "Lüneburg", "Ulm",    "Würzburg"};
 const QStringList kNotes = {
-    "Kollegin", "Nachbar",         "\"Onkel Hans\"",         "Verein", "Kunde seit 2010", "Schulfreund",
+    "Kollegin", "Nachbar",         "Onkel \"Hans\"",         "Verein", "Kunde seit 2010", "Schulfreund",
     "Zahnarzt", "Schwiegereltern", "Handwerker \"Meister\"", ""};
 
 QString pick(QRandomGenerator& random, const QStringList& list)

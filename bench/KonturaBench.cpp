@@ -87,7 +87,9 @@ Book& book(int size)
         RecordListModel sorted;
         sorted.setRecords(DatabaseGenerator::records(size));
         slot->records = sorted.records();
-        DatabaseFile::write(slot->path() + QStringLiteral("daten.kx"), slot->records, u'|');
+        QString error;
+        if (!DatabaseFile::write(slot->path() + QStringLiteral("daten.kx"), slot->records, u'|', &error))
+            qFatal("%s", qPrintable(error));
         ConfigFile::createDefault(slot->path() + QStringLiteral("config.ini"));
         // The automatic check would wait in its dialog; the benchmark measures the window alone.
         ConfigFile::writeValue(slot->path() + QStringLiteral("config.ini"), QStringLiteral("Geburtstags-Check"),
@@ -261,7 +263,7 @@ void BM_ImportCsv10000(benchmark::State& state)
         RecordListModel list;
         list.setRecords(existing);
         state.ResumeTiming();
-        list.insertRecords(MailCsv::read(csv).records);
+        list.insertRecords(MailCsv::read(csv, u'|').records);
         benchmark::DoNotOptimize(list.rowCount());
     }
     state.SetItemsProcessed(state.iterations() * 10000);

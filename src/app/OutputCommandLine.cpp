@@ -223,7 +223,7 @@ int runImportCsv(const QStringList& arguments, const QString& programDirectory, 
         readImportInput(parser, QStringLiteral("import-csv"), arguments, programDirectory, out, err, status);
     if (!input)
         return status;
-    const MailCsv::Import import = MailCsv::read(input->bytes);
+    const MailCsv::Import import = MailCsv::read(input->bytes, input->data.settings.separator);
     if (!appendAndSave(input->data, import.records, err))
         return 2;
     out << import.records.size() << " Datensätze importiert" << '\n';
@@ -255,10 +255,17 @@ int runImportVcard(const QStringList& arguments, const QString& programDirectory
     if (!appendAndSave(input->data, import.records, err))
         return 2;
     out << import.records.size() << " Datensätze importiert" << '\n';
-    const QString note = input->data.settings.columnCaptions().value(Field::Sonstiges - 1);
+    const QStringList captions = input->data.settings.columnCaptions();
     for (const VCardReader::Noted& noted : import.noted)
-        out << "In " << note << " übernommen: " << noted.name << ": " << noted.labels.join(QStringLiteral(", "))
-            << '\n';
+        out << "In " << captions.value(Field::Sonstiges - 1) << " übernommen: " << noted.name << ": "
+            << noted.labels.join(QStringLiteral(", ")) << '\n';
+    for (const VCardReader::Requoted& requoted : import.requoted) {
+        QStringList fields;
+        for (const int field : requoted.fields)
+            fields.append(captions.value(field - 1));
+        out << "Anführungszeichen durch Apostrophe ersetzt: " << requoted.name << ": "
+            << fields.join(QStringLiteral(", ")) << '\n';
+    }
     out.flush();
     for (const QString& card : import.refused)
         err << "Nicht importiert: " << card << Qt::endl;

@@ -205,7 +205,7 @@ void OutputCommands::insertImported(const QList<AddressRecord>& records, const Q
         QApplication::processEvents();
         m_services.prompts.showError(
             refusedWhat +
-            QStringLiteral(" wurden nicht importiert, weil die Datenbank-Datei ihre Zeichen nicht speichern kann:\n") +
+            QStringLiteral(" wurden nicht importiert, weil die Datenbank-Datei sie nicht speichern kann:\n") +
             refused.join(u'\n'));
     }
 }
@@ -228,7 +228,7 @@ void OutputCommands::ButtonImportCSVClick()
         if (!path.isEmpty()) {
             m_window.setStatus(QStringLiteral("Import wird gestartet."));
             if (const auto bytes = readImportFile(path)) {
-                const MailCsv::Import import = MailCsv::read(*bytes);
+                const MailCsv::Import import = MailCsv::read(*bytes, m_window.settings().separator);
                 insertImported(import.records, import.refused, QStringLiteral("Diese Zeilen"));
             }
             m_window.setStatus(QStringLiteral("Import wurde durchgeführt."));
@@ -302,17 +302,31 @@ void OutputCommands::ButtonImportVCardClick()
                           : QStringLiteral("\n\nEs wurden %1 Datensätze hinzugefügt.").arg(import.records.size());
             if (import.cards == 0)
                 summary += QStringLiteral("\nDie Datei enthält keine vCard.");
+            // Fields under the captions the user gave them; a long import lists its first records only.
+            constexpr qsizetype kListed = 15;
+            const QStringList captions = m_window.settings().columnCaptions();
             if (!import.noted.isEmpty()) {
-                // The note under the caption the user gave it; a long import lists its first records only.
-                constexpr qsizetype kListed = 15;
                 summary += QStringLiteral("\n\nIn das Feld \"%1\" übernommen, weil es dafür kein eigenes Feld gibt:")
-                               .arg(m_window.settings().columnCaptions().value(Field::Sonstiges - 1));
+                               .arg(captions.value(Field::Sonstiges - 1));
                 for (qsizetype i = 0; i < std::min(import.noted.size(), kListed); ++i) {
                     summary += u'\n' + import.noted[i].name + QStringLiteral(": ") +
                                import.noted[i].labels.join(QStringLiteral(", "));
                 }
                 if (import.noted.size() > kListed)
                     summary += QStringLiteral("\n... und %1 weitere").arg(import.noted.size() - kListed);
+            }
+            if (!import.requoted.isEmpty()) {
+                summary += QStringLiteral("\n\nAnführungszeichen (\") durch Apostrophe (') ersetzt, weil die "
+                                          "Datenbank-Datei sie dort nicht speichern kann:");
+                for (qsizetype i = 0; i < std::min(import.requoted.size(), kListed); ++i) {
+                    QStringList fields;
+                    for (const int field : import.requoted[i].fields)
+                        fields.append(captions.value(field - 1));
+                    summary +=
+                        u'\n' + import.requoted[i].name + QStringLiteral(": ") + fields.join(QStringLiteral(", "));
+                }
+                if (import.requoted.size() > kListed)
+                    summary += QStringLiteral("\n... und %1 weitere").arg(import.requoted.size() - kListed);
             }
         }
         m_window.setStatus(QStringLiteral("Import wurde durchgeführt."));

@@ -69,8 +69,11 @@ QLineEdit* RecordEditorPanel::textEditor(int field)
     // QLineEdit cuts at 32767 characters by default; a long note from a file or a vCard must come back
     // whole when the editor is left and the record written.
     edit->setMaxLength(std::numeric_limits<int>::max());
-    edit->setValidator(new TextFieldValidator(edit));
-    connect(edit, &QLineEdit::inputRejected, this, &RecordEditorPanel::inputRefused);
+    // "|" until the window knows the file's separator: a new database file always starts with it.
+    auto* validator = new TextFieldValidator(u'|', edit);
+    edit->setValidator(validator);
+    m_validators.append(validator);
+    connect(edit, &QLineEdit::inputRejected, this, [this, validator] { emit inputRefused(validator->reason()); });
     edit->installEventFilter(this);
     m_editors.insert(field, edit);
     m_fieldOf.insert(edit, field);
@@ -458,6 +461,22 @@ void RecordEditorPanel::setDaysLivedVisible(bool visible)
 {
     m_daysLivedLabel->setVisible(visible);
     m_daysLived->setVisible(visible);
+}
+
+void RecordEditorPanel::setSeparator(QChar separator)
+{
+    for (TextFieldValidator* validator : m_validators)
+        validator->setSeparator(separator);
+}
+
+QString RecordEditorPanel::refusal(int field, QString text) const
+{
+    const auto* edit = qobject_cast<QLineEdit*>(m_editors.value(field));
+    const auto* validator = edit ? static_cast<const TextFieldValidator*>(edit->validator()) : nullptr;
+    int position = 0;
+    if (!validator || validator->validate(text, position) == QValidator::Acceptable)
+        return {};
+    return validator->reason();
 }
 
 void RecordEditorPanel::setGradient(const QColor& left, const QColor& right)

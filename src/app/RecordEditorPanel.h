@@ -14,6 +14,7 @@ class QLabel;
 class QBoxLayout;
 class QLineEdit;
 class QToolButton;
+class TextFieldValidator;
 
 // The two-page editor of one record: 30 editors named after their fields, the read-only age fields,
 // and the signals the main window binds to the selected row. It holds no record itself.
@@ -46,6 +47,10 @@ public:
     void setLabels(const QStringList& labels);          // 30 editor labels
     void setGroupCaptions(const QStringList& captions); // record, address, private, business
     void setDaysLivedVisible(bool visible);
+    // The database file's separator: the text editors refuse what its lines could not give back.
+    void setSeparator(QChar separator);
+    // Why the text editor of field would refuse text, or empty when it takes it.
+    QString refusal(int field, QString text) const;
     void setGradient(const QColor& left, const QColor& right);
 
     // Where the icon buttons of the record's commands sit.
@@ -66,7 +71,7 @@ signals:
     void editorEntered(int field);
     void editorLeft(int field);
     void birthdayEdited();
-    void inputRefused();
+    void inputRefused(const QString& reason);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,6 +93,7 @@ private:
     QHash<int, QWidget*> m_editors;
     QHash<QObject*, int> m_fieldOf;
     QHash<int, QLabel*> m_labels;
+    QList<TextFieldValidator*> m_validators;
     QList<QGroupBox*> m_recordGroups;
     QGroupBox* m_address = nullptr;
     QGroupBox* m_private = nullptr;

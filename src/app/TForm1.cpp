@@ -17,7 +17,6 @@
 #include "platform/DialogRunner.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderLock.h"
-#include "platform/TextFieldValidator.h"
 #include "platform/UserPrompts.h"
 #include "records/BackupRestore.h"
 #include "records/CaptionList.h"
@@ -98,8 +97,7 @@ void TForm1::buildUi()
     connect(m_editor, &RecordEditorPanel::editorEntered, this, &TForm1::editorEntered);
     connect(m_editor, &RecordEditorPanel::editorLeft, this, &TForm1::editorLeft);
     connect(m_editor, &RecordEditorPanel::birthdayEdited, this, &TForm1::ButtonAlterClick);
-    connect(m_editor, &RecordEditorPanel::inputRefused, this,
-            [this] { setStatus(TextFieldValidator::rejectionMessage()); });
+    connect(m_editor, &RecordEditorPanel::inputRefused, this, &TForm1::setStatus);
     outer->addWidget(m_editor);
 
     m_listGroup = new QGroupBox(QStringLiteral("Datensatz-Liste"), central);
@@ -440,6 +438,11 @@ void TForm1::setLink(const QString& path)
     const int row = selectedRow();
     if (row < 0)
         return;
+    // A file's name can hold what a typed link may not; it would not come back from the database file.
+    if (const QString refusal = m_editor->refusal(Field::Link, path); !refusal.isEmpty()) {
+        setStatus(refusal);
+        return;
+    }
     static_cast<QLineEdit*>(m_editor->editor(Field::Link))->setText(path);
     m_model->setField(row, Field::Link, path);
     setListeGeaendert(true);
@@ -618,6 +621,7 @@ bool TForm1::ButtonDatenEinlesen()
         m_paths.oldFileCandidates(QStringLiteral("daten.kx")),
     };
     m_store = std::make_unique<DatabaseStore>(std::move(storePaths), m_settings.separator, m_services.prompts);
+    m_editor->setSeparator(m_store->separator());
 
     const auto status = [this](const QString& text) { setStatus(text); };
     if (m_store->ensureExists(status) == DatabaseStore::Availability::EndProgram)

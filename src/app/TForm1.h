@@ -125,7 +125,8 @@ public:
     // Adds records at their sorted places and selects the last one, as new records: the list counts as
     // changed.
     void insertRecordsAndSelect(const QList<AddressRecord>& records);
-    // A chosen link: into the editor and at once into field 17 of the selected row; the list changed.
+    // A chosen link: into the editor and at once into field 17 of the selected row; the list changed. A path
+    // the editor would refuse is not taken; the status line says why.
     void setLink(const QString& path);
     // Selects row in the list, which fills the editors, and scrolls it into view.
     void selectRow(int row);

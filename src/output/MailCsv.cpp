@@ -3,6 +3,7 @@
 #include "platform/TextFile.h"
 #include "platform/Windows1252.h"
 #include "records/FieldCatalog.h"
+#include "records/RecordLineFormat.h"
 
 #include <QStringDecoder>
 
@@ -66,7 +67,7 @@ QStringList splitLine(const QString& line)
     }
 }
 
-Import read(const QByteArray& bytes)
+Import read(const QByteArray& bytes, QChar separator)
 {
     Import result;
     result.readAsUtf8 = isUtf8(bytes);
@@ -92,8 +93,14 @@ Import read(const QByteArray& bytes)
             fields.append(QString());
         QStringList problems;
         for (int f = 0; f < 3; ++f) {
-            if (const QString refused = Windows1252::unencodableCharacters(fields[f]); !refused.isEmpty())
+            if (const QString refused = Windows1252::unencodableCharacters(fields[f]); !refused.isEmpty()) {
                 problems.append(QStringLiteral("Feld %1: \"%2\"").arg(columns[f], refused));
+            } else if (const auto obstacle = RecordLineFormat::obstacle(fields[f], separator);
+                       obstacle != RecordLineFormat::Obstacle::None) {
+                // Stored anyway, the value would shift the record's fields at the next load.
+                problems.append(QStringLiteral("Feld %1: %2 in \"%3\"")
+                                    .arg(columns[f], RecordLineFormat::describe(obstacle, separator), fields[f]));
+            }
         }
         if (!problems.isEmpty()) {
             result.refused.append(QStringLiteral("Zeile %1, ").arg(i + 1) + problems.join(QStringLiteral(", ")) +

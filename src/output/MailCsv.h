@@ -25,8 +25,9 @@ struct Import
 
 // Reads a whole file: UTF-8 when it starts with a byte-order mark or is valid UTF-8 with characters
 // beyond ASCII (what current mail programs write), Windows-1252 otherwise. Empty lines are dropped, the
-// first remaining line is the header. A line with a character that Windows-1252 cannot hold is not
-// imported but listed in refused, since the database could not store it.
-Import read(const QByteArray& bytes);
+// first remaining line is the header. A line is not imported but listed in refused when the database
+// could not store a value of it: a character Windows-1252 cannot hold, or a text its line format with
+// separator would not give back.
+Import read(const QByteArray& bytes, QChar separator);
 
 } // namespace MailCsv

@@ -137,14 +137,15 @@ bool isDomestic(const QString& country)
 // What the database file can carry of one value: it is line-based, so a line break becomes the note's
 // "|" (as in the mail templates) or, in any other field, a blank; and it has no escape for a double
 // quote, so in the rare field that starts with one, or holds one beside the separator, the quotes become
-// apostrophes. Everything else is kept as it is.
-QString storable(int field, QString value, QChar separator)
+// apostrophes, and requoted is set to tell the user. Everything else is kept as it is.
+QString storable(int field, QString value, QChar separator, bool& requoted)
 {
     const QChar lineBreak = field == Field::Sonstiges ? VCardWriter::kNoteLineBreak : u' ';
     value.replace(QStringLiteral("\r\n"), QString(lineBreak));
     value.replace(u'\r', lineBreak);
     value.replace(u'\n', lineBreak);
-    if (!RecordLineFormat::roundTrips(value, separator))
+    requoted = !RecordLineFormat::roundTrips(value, separator);
+    if (requoted)
         value.replace(u'"', u'\'');
     return value;
 }
@@ -154,13 +155,18 @@ class CardReader
 public:
     explicit CardReader(const QList<Property>& properties) : m_properties(properties) { read(); }
 
-    AddressRecord record(QChar separator) const
+    // requoted: the fields whose quotes had to become apostrophes.
+    AddressRecord record(QChar separator, QList<int>& requoted) const
     {
         std::array<QString, AddressRecord::kFieldCount + 1> fields = m_fields;
         fields[Field::Sonstiges] = (m_notes + m_lines).join(u'\n');
         AddressRecord record;
-        for (int field = 1; field <= AddressRecord::kFieldCount; ++field)
-            record.setField(field, storable(field, fields[field], separator));
+        for (int field = 1; field <= AddressRecord::kFieldCount; ++field) {
+            bool changed = false;
+            record.setField(field, storable(field, fields[field], separator, changed));
+            if (changed)
+                requoted.append(field);
+        }
         return record;
     }
     bool isEmpty() const
@@ -497,7 +503,10 @@ Import read(const QByteArray& bytes, QChar separator)
         }
         if (card.isEmpty())
             continue;
-        result.records.append(card.record(separator));
+        QList<int> requoted;
+        result.records.append(card.record(separator, requoted));
+        if (!requoted.isEmpty())
+            result.requoted.append({card.name(), requoted});
         if (!card.labels().isEmpty())
             result.noted.append({card.name(), card.labels()});
     }

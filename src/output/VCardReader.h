@@ -18,13 +18,22 @@ struct Noted
     QStringList labels; // the labels of the lines added to its note, each once
 };
 
+// An imported record some of whose values the database line could not carry with their double quotes:
+// those became apostrophes.
+struct Requoted
+{
+    QString name;      // the record's name, for the summary
+    QList<int> fields; // the numbers of the fields changed, in field order
+};
+
 struct Import
 {
     QList<AddressRecord> records; // one per card that holds anything, in file order
     // Cards left out because the database could not store a character of theirs, each saying which card
     // (number and name), which properties and which characters.
     QStringList refused;
-    QList<Noted> noted;  // the imported records whose note got lines, in file order
+    QList<Noted> noted;       // the imported records whose note got lines, in file order
+    QList<Requoted> requoted; // the imported records whose quotes were replaced, in file order
     qsizetype cards = 0; // BEGIN:VCARD found, refused and empty cards included
 };
 

@@ -16,12 +16,18 @@ struct Content
     bool wasEmpty = false;        // no record at all once header lines were removed
 };
 
-// Reads every line; drops header lines of older versions and rows that came from empty lines, and
-// pads short rows. A file of nothing but empty lines therefore yields no records and !wasEmpty.
+// Reads every line (ended by CR LF, LF or a lone CR); drops header lines of older versions and rows that
+// came from empty lines, and pads short rows. A file of nothing but empty lines therefore yields no records
+// and !wasEmpty.
 Content parse(QStringView text, QChar separator);
 Content parse(QByteArrayView bytes, QChar separator);
 
-// The file content for records, or the characters Windows-1252 cannot hold (bytes stay empty then).
+// True for the header line an older version wrote: its first fields are Field::kOldHeaderCaptions.
+bool isOldHeader(const QStringList& fields);
+
+// The file content for records in bytes, or why the records cannot be stored as they are (bytes stay
+// empty then): a field the line format cannot give back, a record the next load would take for an old
+// header line, or characters Windows-1252 cannot hold. The reason is a German sentence for the user.
 QString serialize(const QList<AddressRecord>& records, QChar separator, QByteArray& bytes);
 
 bool write(const QString& path, const QList<AddressRecord>& records, QChar separator, QString* error = nullptr);

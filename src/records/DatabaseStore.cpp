@@ -110,10 +110,9 @@ bool DatabaseStore::save(const QList<AddressRecord>& records, QString* error, Ov
 {
     // Serialise first: a list that cannot be written must not touch any file.
     QByteArray bytes;
-    const QString missing = DatabaseFile::serialize(records, m_separator, bytes);
-    if (!missing.isEmpty()) {
+    if (const QString reason = DatabaseFile::serialize(records, m_separator, bytes); !reason.isEmpty()) {
         if (error)
-            *error = QStringLiteral("Diese Zeichen kann die Datenbank-Datei nicht speichern: %1").arg(missing);
+            *error = reason;
         return false;
     }
 

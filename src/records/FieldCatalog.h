@@ -50,8 +50,9 @@ struct Description
 // Description of field 1..30.
 const Description& describe(int number);
 
-// The legacy caption of field 1 marks a header line written by an old version of the program.
-inline constexpr auto kOldHeaderName = u"Nachname/Firma";
+// An old version of the program began its database file with a line of the column captions; these are
+// its first five. A record is only taken for that line when it begins with all five.
+inline constexpr const char16_t* kOldHeaderCaptions[] = {u"Nachname/Firma", u"Vorname", u"Strasse", u"PLZ", u"Wohnort"};
 
 // Flags are "x" when set; any letter case of a lone x reads as set.
 bool isFlagSet(const QString& text);

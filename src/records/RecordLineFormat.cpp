@@ -55,13 +55,35 @@ QString formatLine(const QStringList& fields, QChar separator)
     return line;
 }
 
-bool roundTrips(QStringView field, QChar separator)
+Obstacle obstacle(QStringView field, QChar separator)
 {
-    if (field.contains(u'\n') || field.contains(u'\r'))
-        return false;
+    // One pass: every field of the list goes through here on each save.
+    bool quote = false;
+    bool holdsSeparator = false;
+    for (const QChar c : field) {
+        if (c == u'\n' || c == u'\r')
+            return Obstacle::LineBreak;
+        quote = quote || c == u'"';
+        holdsSeparator = holdsSeparator || c == separator;
+    }
     if (field.startsWith(u'"'))
-        return false;
-    return !(field.contains(separator) && field.contains(u'"'));
+        return Obstacle::LeadingQuote;
+    return quote && holdsSeparator ? Obstacle::QuoteWithSeparator : Obstacle::None;
+}
+
+QString describe(Obstacle obstacle, QChar separator)
+{
+    switch (obstacle) {
+    case Obstacle::None:
+        break;
+    case Obstacle::LineBreak:
+        return QStringLiteral("Zeilenumbruch");
+    case Obstacle::LeadingQuote:
+        return QStringLiteral("Anführungszeichen (\") am Anfang");
+    case Obstacle::QuoteWithSeparator:
+        return QStringLiteral("Anführungszeichen (\") zusammen mit dem Trennzeichen (%1)").arg(separator);
+    }
+    return {};
 }
 
 } // namespace RecordLineFormat

@@ -18,7 +18,23 @@ inline QString formatLine(const AddressRecord& record, QChar separator)
     return formatLine(record.fields(), separator);
 }
 
+// Why a field would not survive a write and a read unchanged.
+enum class Obstacle
+{
+    None,
+    LineBreak,          // a CR or LF ends the record's line
+    LeadingQuote,       // read as the start of a quoted field
+    QuoteWithSeparator, // the field must be quoted, and its own quote would end the quoting early
+};
+Obstacle obstacle(QStringView field, QChar separator);
+
 // True when the field survives a write and a read unchanged.
-bool roundTrips(QStringView field, QChar separator);
+inline bool roundTrips(QStringView field, QChar separator)
+{
+    return obstacle(field, separator) == Obstacle::None;
+}
+
+// The obstacle as the user reads it, a German noun phrase: "Anführungszeichen (") am Anfang".
+QString describe(Obstacle obstacle, QChar separator);
 
 } // namespace RecordLineFormat

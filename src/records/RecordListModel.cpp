@@ -152,10 +152,11 @@ int RecordListModel::insertRecords(const QList<AddressRecord>& records)
     merged.reserve(m_records.size() + records.size());
     int lastRow = -1;
     qsizetype existing = 0;
+    // The new records not yet named stay after all named ones, the imported ones included.
+    const qsizetype sorted = sortedEnd(-1);
     for (const qsizetype i : order) {
         const QString name = named[i].field(Field::NachnameFirma);
-        while (existing < m_records.size() &&
-               m_collator.compare(m_records[existing].field(Field::NachnameFirma), name) <= 0)
+        while (existing < sorted && m_collator.compare(m_records[existing].field(Field::NachnameFirma), name) <= 0)
             merged.append(std::move(m_records[existing++]));
         if (i == lastNamed)
             lastRow = int(merged.size());
@@ -202,16 +203,25 @@ int RecordListModel::setField(int row, int fieldNumber, const QString& value)
     return nameChanged ? moveToSortedPlace(row) : row;
 }
 
+int RecordListModel::sortedEnd(int skip) const
+{
+    int end = int(m_records.size());
+    while (end > 0 && (end - 1 == skip || m_records[end - 1].fieldRef(Field::NachnameFirma).isEmpty()))
+        --end;
+    return end;
+}
+
 int RecordListModel::sortedPlaceFor(int from) const
 {
-    const QString name = m_records[from].field(Field::NachnameFirma);
-    // Binary search over the other rows; the row itself is skipped by shifting indices past it.
+    const QString& name = m_records[from].fieldRef(Field::NachnameFirma);
+    // Binary search over the other sorted rows; the row itself is skipped by shifting indices past it.
+    const int end = sortedEnd(from);
     int lo = 0;
-    int hi = int(m_records.size()) - 1;
+    int hi = from < end ? end - 1 : end;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
         const int actual = mid < from ? mid : mid + 1;
-        if (m_collator.compare(m_records[actual].field(Field::NachnameFirma), name) <= 0)
+        if (m_collator.compare(m_records[actual].fieldRef(Field::NachnameFirma), name) <= 0)
             lo = mid + 1;
         else
             hi = mid;

@@ -8,7 +8,8 @@
 #include <QStringList>
 
 // The RecordList: every record of the address book, one row each, column k showing field k. Rows are
-// kept in collation order of field 1; a record whose name changes moves alone, the rest stay put.
+// kept in collation order of field 1, except that new records stay last until they are named; a record
+// whose name changes moves alone, the rest stay put.
 class RecordListModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -50,6 +51,9 @@ public:
     bool sortedByName() const { return m_sortedByName; }
 
 private:
+    // Where the rows in name order end, the row at skip not counted: after them come only new records
+    // not yet named, which break the order and so must stay out of every search.
+    int sortedEnd(int skip) const;
     // Index the row at from should take among the other rows, as counted after removing it.
     int sortedPlaceFor(int from) const;
     int moveToSortedPlace(int row);

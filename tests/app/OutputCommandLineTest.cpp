@@ -121,6 +121,37 @@ TEST(OutputCommandLine, ImportAppendsSortedAndSavesWithBackups)
     EXPECT_EQ(run(&OutputCommandLine::runImportCsv, {"--data-dir", dir.path()}).status, 2);
 }
 
+TEST(OutputCommandLine, ImportLeavesOutLinesTheDatabaseLineCannotGiveBack)
+{
+    TempDataDir dir;
+    dir.write("daten.kx", twoPersons());
+    dir.write("neu.csv",
+              cp1252("Vorname;Nachname;E-Mail\r\nEva;Sonne \"Bio\" | Markt;e@x.de\r\nJörg;Müller;j@m.de\r\n"));
+    const CommandRun r = run(&OutputCommandLine::runImportCsv, {dir.file("neu.csv"), "--data-dir", dir.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.contains("1 Datensätze importiert"));
+    EXPECT_TRUE(r.err.contains("Nicht importiert: Zeile 2, Feld Nachname: Anführungszeichen (\") zusammen mit dem "
+                               "Trennzeichen (|)"))
+        << r.err.toStdString();
+    EXPECT_EQ(dir.read("daten.kx"),
+              databaseLine("Berg", "Anna", {{Field::Geburtstag, "1980-02-03"}, {Field::Sonstiges, "a < b"}}) +
+                  databaseLine("Müller", "Jörg", {{Field::PeMail, "j@m.de"}}) +
+                  databaseLine("Zander", "Zoe", {{Field::Wohnort, "Ulm"}, {Field::GeMail, "z@firma.de"}}));
+}
+
+TEST(OutputCommandLine, VCardImportNamesTheFieldsWhoseQuotesWereReplaced)
+{
+    TempDataDir dir;
+    dir.write("daten.kx", twoPersons());
+    dir.write("eva.vcf",
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Sonne;Eva;;;\r\nNOTE:Sagt \"Moin\"\\nMag Kuchen\r\nEND:VCARD\r\n");
+    const CommandRun r = run(&OutputCommandLine::runImportVcard, {dir.file("eva.vcf"), "--data-dir", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("1 Datensätze importiert\nAnführungszeichen durch Apostrophe ersetzt: Eva Sonne: "
+                                    "Sonstiges\n"));
+    EXPECT_TRUE(dir.read("daten.kx").contains("\r\nSonne|Eva" + QByteArray(13, '|') + "\"Sagt 'Moin'|Mag Kuchen\"|"));
+}
+
 TEST(OutputCommandLine, VCardsGoOutInEitherVersionAndComeBackIntoAnotherBook)
 {
     TempDataDir dir;

@@ -166,6 +166,26 @@ TEST_F(OutputFixture, MailCsvGoesOutAndComesBackAsNewRecords)
     EXPECT_TRUE(w.buttonsAuf());
 }
 
+TEST_F(OutputFixture, MailCsvLinesTheDatabaseLineCannotGiveBackAreLeftOutAndNamed)
+{
+    // With ";" as the database's separator, a name may hold "|" beside a quote but not ";".
+    config("Trennzeichen", "Trennzeichen1", ";");
+    data.write("daten.kx", "Berg;Anna" + QByteArray(28, ';') + "\r\n");
+    TForm1& w = started();
+    data.write("kontakte.csv", cp1252("Vorname;Nachname;E-Mail\r\nEva;Sonne \"Bio\" | Markt;e@x.de\r\n"
+                                      "Udo;\"Bauer; S\"\"x\";u@x.de\r\n"));
+    prompts.expectQuestion("Mit dieser Importfunktion", true);
+    prompts.expectFileChoice(data.file("kontakte.csv"));
+    prompts.expectMessage("Diese Zeilen wurden nicht importiert, weil die Datenbank-Datei sie nicht speichern kann:\n"
+                          "Zeile 3, Feld Nachname: Anführungszeichen (\") zusammen mit dem Trennzeichen (;) in "
+                          "\"Bauer; S\"x\"\" kann nicht gespeichert werden");
+    prompts.expectMessage("Der Import ist abgeschlossen.");
+    w.output().ButtonImportCSVClick();
+    ASSERT_EQ(w.recordList().rowCount(), 2);
+    EXPECT_EQ(w.recordList().record(1).field(Field::NachnameFirma), QStringLiteral("Sonne \"Bio\" | Markt"));
+    EXPECT_TRUE(w.ButtonDatensatzAendernClick());
+}
+
 TEST_F(OutputFixture, VCardsGoOutToAChosenFileAndComeBackAsNewRecords)
 {
     TForm1& w = started();

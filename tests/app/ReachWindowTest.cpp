@@ -185,6 +185,30 @@ TEST_F(ReachFixture, LinksAreChosenAndOpenedByWhatTheyName)
     w.reach().JvImgBtnLinkStartenClick();
 }
 
+TEST_F(ReachFixture, AChosenFileTheDatabaseCannotStoreIsNotLinked)
+{
+    TForm1& w = started();
+    select(0);
+    const QString before = w.recordList().record(0).field(Field::Link);
+    const struct
+    {
+        QString name;
+        QString reason;
+    } cases[] = {
+        {"Angebot \"Sommer\" | 2024.pdf", "Anführungszeichen (\") zusammen mit dem Trennzeichen (|)"},
+        {"Brief an Łukasz.txt", "Dieses Zeichen kann in der Datenbank-Datei nicht gespeichert werden"},
+    };
+    for (const auto& c : cases) {
+        data.write(c.name, "x");
+        prompts.expectFileChoice(data.file(c.name));
+        w.findChild<QToolButton*>("JvImgBtnLinkAuswahl")->click();
+        EXPECT_EQ(w.recordList().record(0).field(Field::Link), before) << c.name.toStdString();
+        EXPECT_EQ(w.editorPanel().value(Field::Link), before);
+        EXPECT_TRUE(w.statusText().contains(c.reason)) << w.statusText().toStdString();
+    }
+    EXPECT_FALSE(w.listeGeaendert());
+}
+
 TEST_F(ReachFixture, HelpMenuOpensManualPagesAndInfo)
 {
     TForm1& w = started();

@@ -207,6 +207,62 @@ TEST_F(EditingFixture, EditorsRefuseWhatTheFileCannotHold)
     EXPECT_TRUE(w.statusText().contains(QStringLiteral("nicht gespeichert werden")));
 }
 
+TEST_F(EditingFixture, EditorsRefuseWhatTheDatabaseLineCannotGiveBack)
+{
+    const struct
+    {
+        QChar separator;
+        int field;
+        QString typed;
+        QString kept;
+        QString reason; // empty: everything taken
+    } cases[] = {
+        {u'|', Field::NachnameFirma, "Sonne \"Bio\" | Markt", "Sonne \"Bio\"  Markt",
+         "Anführungszeichen (\") zusammen mit dem Trennzeichen (|)"},
+        {u'|', Field::NachnameFirma, "\"Zur Post\" Gasthof", "Zur Post\" Gasthof", "Anführungszeichen (\") am Anfang"},
+        {u'|', Field::Sonstiges, "a|b \"c\"", "a|b c", "Anführungszeichen (\") zusammen mit dem Trennzeichen (|)"},
+        {u';', Field::Wohnort, "Bauer; \"Söhne\"", "Bauer; Söhne",
+         "Anführungszeichen (\") zusammen mit dem Trennzeichen (;)"},
+        {u';', Field::NachnameFirma, "Sonne \"Bio\" | Markt", "Sonne \"Bio\" | Markt", ""},
+        {u'|', Field::Sonstiges, "Meier \"Die Biene\" & Co.", "Meier \"Die Biene\" & Co.", ""},
+    };
+    for (const auto& c : cases) {
+        config("Trennzeichen", "Trennzeichen1", QString(c.separator));
+        TForm1& w = loaded(cp1252(QStringLiteral("Adler") + QString(29, c.separator)) + "\r\n");
+        editor(c.field)->setFocus(Qt::TabFocusReason);
+        for (const QChar ch : c.typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(editor(c.field), &press);
+        }
+        EXPECT_EQ(text(c.field)->text(), c.kept) << c.typed.toStdString();
+        if (c.reason.isEmpty())
+            EXPECT_FALSE(w.statusText().contains(QStringLiteral("nicht gespeichert"))) << w.statusText().toStdString();
+        else
+            EXPECT_EQ(w.statusText(), QStringLiteral("Ein Text mit ") + c.reason +
+                                          QStringLiteral(" kann in der Datenbank-Datei nicht gespeichert werden und "
+                                                         "wurde nicht übernommen."));
+    }
+}
+
+TEST_F(EditingFixture, AValueSetPastTheEditorIsRefusedBySavingWithTheFileKept)
+{
+    // Assistive tools and automation set the text directly, where no keystroke is checked.
+    TForm1& w = loaded(kThree);
+    edit(Field::Vorname, QStringLiteral("Sonne \"Bio\" | Markt"));
+    ASSERT_EQ(field(0, Field::Vorname), QStringLiteral("Sonne \"Bio\" | Markt"));
+    prompts.expectMessage("Der Text \"Sonne \"Bio\" | Markt\" im Feld \"Vorname\" (Datensatz \"Adler\") kann in der "
+                          "Datenbank-Datei nicht gespeichert werden: Anführungszeichen (\") zusammen mit dem "
+                          "Trennzeichen (|).");
+    EXPECT_FALSE(w.ButtonDatensatzAendernClick());
+    EXPECT_EQ(data.read("daten.kx"), kThree);
+    EXPECT_FALSE(data.exists("daten1.bak"));
+    EXPECT_TRUE(w.listeGeaendert());
+
+    edit(Field::Vorname, QStringLiteral("Sonne 'Bio' | Markt"));
+    EXPECT_TRUE(w.ButtonDatensatzAendernClick());
+    EXPECT_TRUE(data.read("daten.kx").startsWith("Adler|\"Sonne 'Bio' | Markt\"|"));
+}
+
 TEST_F(EditingFixture, FeatureSwitchesHideTheirCommands)
 {
     ASSERT_TRUE(ConfigFile::createDefault(data.file("config.ini")));

@@ -1,5 +1,6 @@
-// The database reader on arbitrary bytes: it never fails, every record has at least 30 fields, and what
-// the writer makes of the records reads back as the same records.
+// The database reader on arbitrary bytes: it never fails, every record has at least 30 fields, none is
+// taken for an old header line, no field holds what the line format cannot carry (a CR ends a line), and
+// so the writer accepts every record read and what it writes reads back as the same records.
 #include "FuzzCheck.h"
 #include "records/DatabaseFile.h"
 #include "records/FieldCatalog.h"
@@ -16,22 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
 
     const DatabaseFile::Content content = DatabaseFile::parse(bytes, separator);
-    bool allRoundTrip = true;
     for (const AddressRecord& record : content.records) {
         FUZZ_CHECK(record.storedFieldCount() >= AddressRecord::kFieldCount);
-        FUZZ_CHECK(record.field(Field::NachnameFirma) != Field::kOldHeaderName);
+        FUZZ_CHECK(!(record.field(1) == u"Nachname/Firma" && record.field(2) == u"Vorname" &&
+                     record.field(3) == u"Strasse" && record.field(4) == u"PLZ" && record.field(5) == u"Wohnort"));
         for (const QString& field : record.fields())
-            allRoundTrip = allRoundTrip && RecordLineFormat::roundTrips(field, separator);
+            FUZZ_CHECK(RecordLineFormat::roundTrips(field, separator));
     }
     FUZZ_CHECK(!content.wasEmpty || content.records.isEmpty());
 
     QByteArray written;
-    const QString missing = DatabaseFile::serialize(content.records, separator, written);
-    FUZZ_CHECK(missing.isEmpty()); // everything read from Windows-1252 can be written back
-    if (allRoundTrip) {
-        const DatabaseFile::Content again = DatabaseFile::parse(written, separator);
-        FUZZ_CHECK(again.records == content.records);
-        FUZZ_CHECK(!again.oldFormatLoaded);
-    }
+    const QString refused = DatabaseFile::serialize(content.records, separator, written);
+    FUZZ_CHECK(refused.isEmpty()); // everything read from Windows-1252 can be written back
+    const DatabaseFile::Content again = DatabaseFile::parse(written, separator);
+    FUZZ_CHECK(again.records == content.records);
+    FUZZ_CHECK(!again.oldFormatLoaded);
     return 0;
 }

@@ -1,7 +1,7 @@
 // The vCard reader: any bytes are read without failing; every imported record has its 30 fields, each one
 // storable in the Windows-1252 database and given back by its line format; and what the reader returns
-// comes back unchanged after an export as 4.0 or 3.0 and a second import, with nothing refused and
-// nothing added to a note.
+// comes back unchanged after an export as 4.0 or 3.0 and a second import, with nothing refused, nothing
+// added to a note and no quote replaced.
 #include "FuzzCheck.h"
 #include "output/VCardReader.h"
 #include "output/VCardWriter.h"
@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
 
     FUZZ_CHECK(import.records.size() + import.refused.size() <= import.cards);
     FUZZ_CHECK(import.noted.size() <= import.records.size());
+    FUZZ_CHECK(import.requoted.size() <= import.records.size());
     for (const AddressRecord& record : import.records) {
         FUZZ_CHECK(record.storedFieldCount() == AddressRecord::kFieldCount);
         bool any = false;
@@ -40,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         const VCardReader::Import again = VCardReader::read(out.data(), separator);
         FUZZ_CHECK(again.refused.isEmpty());
         FUZZ_CHECK(again.noted.isEmpty());
+        FUZZ_CHECK(again.requoted.isEmpty());
         FUZZ_CHECK(again.cards == import.records.size());
         FUZZ_CHECK(again.records == import.records);
     }

@@ -1,4 +1,5 @@
 #include "output/MailCsv.h"
+#include "records/DatabaseFile.h"
 #include "records/FieldCatalog.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataDir.h"
@@ -50,7 +51,8 @@ TEST(MailCsv, ReadsWhatMailProgramsWriteAndRefusesWhatCannotBeStored)
 {
     // Windows-1252 with an empty line, a short line and more fields than three.
     MailCsv::Import import = MailCsv::read(cp1252("Vorname;Nachname;E-Mail\r\n\r\nJörg;Müller;j@m.de\r\nNur;Name\r\n"
-                                                  "A;B;c@d.de;extra\r\n"));
+                                                  "A;B;c@d.de;extra\r\n"),
+                                           u'|');
     EXPECT_FALSE(import.readAsUtf8);
     EXPECT_EQ(names(import), QStringList({"Jörg|Müller|j@m.de", "Nur|Name|", "A|B|c@d.de"}));
 
@@ -58,7 +60,7 @@ TEST(MailCsv, ReadsWhatMailProgramsWriteAndRefusesWhatCannotBeStored)
     const QByteArray utf8 =
         QStringLiteral("First;Last;Mail\nJörg;Müller;j@m.de\nŁukasz;Wiśniewski;l@w.pl\n€;x;y\n").toUtf8();
     for (const QByteArray& bytes : {utf8, QByteArray("\xEF\xBB\xBF") + utf8}) {
-        import = MailCsv::read(bytes);
+        import = MailCsv::read(bytes, u'|');
         EXPECT_TRUE(import.readAsUtf8);
         EXPECT_EQ(names(import), QStringList({"Jörg|Müller|j@m.de", "€|x|y"}));
         EXPECT_EQ(import.refused,
@@ -66,8 +68,54 @@ TEST(MailCsv, ReadsWhatMailProgramsWriteAndRefusesWhatCannotBeStored)
     }
 
     // Only the header: nothing; a Windows-1252 byte that is no UTF-8 keeps the file Windows-1252.
-    EXPECT_TRUE(MailCsv::read("Vorname;Nachname;E-Mail\r\n").records.isEmpty());
-    import = MailCsv::read("h\r\nJ\xF6rg;M\xFCller;x\r\n");
+    EXPECT_TRUE(MailCsv::read("Vorname;Nachname;E-Mail\r\n", u'|').records.isEmpty());
+    import = MailCsv::read("h\r\nJ\xF6rg;M\xFCller;x\r\n", u'|');
     EXPECT_FALSE(import.readAsUtf8);
     EXPECT_EQ(names(import), QStringList({"Jörg|Müller|x"}));
+}
+
+TEST(MailCsv, RefusesLinesWhoseValuesTheDatabaseLineCannotGiveBack)
+{
+    const struct
+    {
+        QChar separator;
+        QByteArray line;
+        QString refused; // empty: imported
+    } cases[] = {
+        {u'|', "Anna;Sonne \"Bio\" | Markt;a@b.de",
+         "Zeile 2, Feld Nachname: Anführungszeichen (\") zusammen mit dem Trennzeichen (|) in "
+         "\"Sonne \"Bio\" | Markt\" kann nicht gespeichert werden"},
+        {u'|', "Anna \"A|B\";Berg;a@b.de",
+         "Zeile 2, Feld Vorname: Anführungszeichen (\") zusammen mit dem Trennzeichen (|) in \"Anna \"A|B\"\" "
+         "kann nicht gespeichert werden"},
+        {u'|', "Anna;Berg;a\"|x@b.de",
+         "Zeile 2, Feld E-Mail-Adresse: Anführungszeichen (\") zusammen mit dem Trennzeichen (|) in \"a\"|x@b.de\" "
+         "kann nicht gespeichert werden"},
+        {u'|', "Anna;\"\"\"Zur Post\" Gasthof;a@b.de",
+         "Zeile 2, Feld Nachname: Anführungszeichen (\") am Anfang in \"\"Zur Post\" Gasthof\" kann nicht "
+         "gespeichert werden"},
+        {u'|', "Anna;Berg\rBach;a@b.de",
+         "Zeile 2, Feld Nachname: Zeilenumbruch in \"Berg\rBach\" kann nicht gespeichert werden"},
+        {u';', "Anna;\"Bauer; S\"\"x\";a@b.de",
+         "Zeile 2, Feld Nachname: Anführungszeichen (\") zusammen mit dem Trennzeichen (;) in \"Bauer; S\"x\"\" "
+         "kann nicht gespeichert werden"},
+        {u'|', "Anna;\"Bauer; S\"\"x\";a@b.de", ""}, // the same beside another separator
+        {u';', "Anna;Sonne \"Bio\" | Markt;a@b.de", ""},
+        {u'|', "Anna;Sonne | Markt;a@b.de", ""},
+        {u'|', "Anna;Meier \"Die Biene\";a@b.de", ""},
+        {u'|', "Anna;\"Zur Post\" Gasthof;a@b.de", ""}, // CSV quotes, gone once read
+    };
+    for (const auto& c : cases) {
+        const MailCsv::Import import = MailCsv::read("Vorname;Nachname;E-Mail\r\n" + c.line + "\r\n", c.separator);
+        if (!c.refused.isEmpty()) {
+            EXPECT_TRUE(import.records.isEmpty()) << c.line.toStdString();
+            EXPECT_EQ(import.refused, QStringList{c.refused});
+            continue;
+        }
+        EXPECT_TRUE(import.refused.isEmpty()) << import.refused.join(u'\n').toStdString();
+        ASSERT_EQ(import.records.size(), 1) << c.line.toStdString();
+        QByteArray written;
+        ASSERT_EQ(DatabaseFile::serialize(import.records, c.separator, written), QString());
+        EXPECT_EQ(DatabaseFile::parse(written, c.separator).records, import.records) << c.line.toStdString();
+    }
 }

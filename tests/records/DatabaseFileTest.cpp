@@ -1,4 +1,6 @@
 #include "records/DatabaseFile.h"
+#include "records/FieldCatalog.h"
+#include "support/RecordBuilder.h"
 #include "support/TempDataDir.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +62,8 @@ TEST(DatabaseFile, EmptyFilesAndFilesOfEmptyLines)
     EXPECT_FALSE(blankLines.wasEmpty);
     EXPECT_TRUE(blankLines.records.isEmpty());
 
-    const auto onlyHeader = DatabaseFile::parse(QByteArray("Nachname/Firma|Vorname\r\n"), u'|');
+    const auto onlyHeader = DatabaseFile::parse(
+        QByteArray("Nachname/Firma|Vorname|Strasse|PLZ|Wohnort" + QByteArray(25, '|') + "\r\n"), u'|');
     EXPECT_TRUE(onlyHeader.wasEmpty);
     EXPECT_TRUE(onlyHeader.oldFormatLoaded);
 }
@@ -104,4 +107,122 @@ TEST(DatabaseFile, RefusesToWriteCharactersTheFileCannotHold)
     EXPECT_FALSE(DatabaseFile::write(dir.file("daten.kx"), {r}, u'|', &error));
     EXPECT_TRUE(error.contains(u'ř'));
     EXPECT_EQ(dir.read("daten.kx"), QByteArray("Alt|\r\n"));
+
+    r.setField(1, QStringLiteral("Sonne \"Bio\" | Markt"));
+    EXPECT_FALSE(DatabaseFile::write(dir.file("daten.kx"), {r}, u'|', &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Sonne \"Bio\" | Markt"))) << error.toStdString();
+    EXPECT_EQ(dir.read("daten.kx"), QByteArray("Alt|\r\n"));
+}
+
+TEST(DatabaseFile, EndsALineAtCrLfLfOrALoneCr)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QStringList names;
+    } cases[] = {
+        {"Adler|Zoe\r\nBerg|Anna\r\n", {"Adler", "Berg"}},
+        {"Adler|Zoe\nBerg|Anna", {"Adler", "Berg"}},
+        {"Adler|Zoe\rBerg|Anna\r", {"Adler", "Berg"}},
+        {"Adler|Zoe\r\r\nBerg|Anna\n\r", {"Adler", "Berg"}}, // the empty lines between are dropped
+        {"Adler|Z\roe|x", {"Adler", "oe"}},
+        {"\"Ad\rler|x\"|Zoe", {"Ad", "ler"}}, // not even a quoted field holds a CR
+    };
+    for (const auto& c : cases) {
+        const auto content = DatabaseFile::parse(c.bytes, u'|');
+        QStringList names;
+        for (const AddressRecord& r : content.records) {
+            names.append(r.field(Field::NachnameFirma));
+            for (const QString& field : r.fields())
+                EXPECT_FALSE(field.contains(u'\r')) << c.bytes.toStdString();
+        }
+        EXPECT_EQ(names, c.names) << c.bytes.toStdString();
+    }
+}
+
+TEST(DatabaseFile, TakesALineForAnOldHeaderOnlyByItsFirstFiveCaptions)
+{
+    const QByteArray oldHeader = "Nachname/Firma|Vorname|Strasse|PLZ|Wohnort";
+    const struct
+    {
+        QByteArray line;
+        bool header;
+    } cases[] = {
+        {oldHeader + QByteArray(25, '|'), true}, // as older versions wrote it
+        {oldHeader, true},
+        {oldHeader + "|Telefon (privat)|Mobil (privat)|", true},
+        {"Nachname/Firma", false},
+        {"Nachname/Firma|Vorname", false},
+        {"Nachname/Firma|Anna|Weg 1|12345|Ulm", false},
+        {"Nachname/Firma|Vorname|Strasse|PLZ|Ulm", false},
+        {"Nachname/Firma|Vorname|Strasse|PLZ", false},
+        {"Nachname/Firma||||" + QByteArray(25, '|'), false},
+        {"nachname/firma|Vorname|Strasse|PLZ|Wohnort", false},
+    };
+    for (const auto& c : cases) {
+        const QByteArray file = "Adler|Zoe\r\n" + c.line + "\r\n";
+        const auto content = DatabaseFile::parse(file, u'|');
+        EXPECT_EQ(content.oldFormatLoaded, c.header) << c.line.toStdString();
+        ASSERT_EQ(content.records.size(), c.header ? 1 : 2) << c.line.toStdString();
+        EXPECT_EQ(content.records[0].field(1), QStringLiteral("Adler"));
+        if (c.header)
+            continue;
+        EXPECT_EQ(content.records[1].fields(), padded(QString::fromLatin1(c.line).split(u'|')));
+
+        // Kept through a save and the next load.
+        QByteArray written;
+        ASSERT_EQ(DatabaseFile::serialize(content.records, u'|', written), QString()) << c.line.toStdString();
+        const auto again = DatabaseFile::parse(written, u'|');
+        EXPECT_EQ(again.records, content.records) << c.line.toStdString();
+        EXPECT_FALSE(again.oldFormatLoaded);
+    }
+
+    // The one record that would still read as a header line is not written at all.
+    QByteArray written;
+    const QString reason = DatabaseFile::serialize(
+        {record({{1, "Nachname/Firma"}, {2, "Vorname"}, {3, "Strasse"}, {4, "PLZ"}, {5, "Wohnort"}, {6, "0731 1"}})},
+        u'|', written);
+    EXPECT_TRUE(reason.contains(QStringLiteral("Überschriftzeile"))) << reason.toStdString();
+    EXPECT_TRUE(written.isEmpty());
+}
+
+TEST(DatabaseFile, WritesWhatTheLineFormatGivesBackAndNamesWhatItCannot)
+{
+    const struct
+    {
+        QChar separator;
+        int field;
+        QString value;
+        QString obstacle; // empty: written and read back unchanged
+    } cases[] = {
+        {u'|', Field::NachnameFirma, "Sonne \"Bio\" | Markt", "zusammen mit dem Trennzeichen (|)"},
+        {u'|', Field::NachnameFirma, "\"Zur Post\" Gasthof", "Anführungszeichen (\") am Anfang"},
+        {u'|', Field::Sonstiges, "\"", "am Anfang"},
+        {u'|', Field::Link, "/home/eva/a \"b\" | c.pdf", "zusammen mit dem Trennzeichen (|)"},
+        {u'|', Field::Sonstiges, "zwei\nZeilen", "Zeilenumbruch"},
+        {u'|', Field::Sonstiges, "zwei\rZeilen", "Zeilenumbruch"},
+        {u';', Field::Wohnort, "Bauer; \"Söhne\"", "zusammen mit dem Trennzeichen (;)"},
+        {u'|', Field::NachnameFirma, "Meier \"Die Biene\"", ""},
+        {u'|', Field::NachnameFirma, "Schmidt | Partner", ""},
+        {u'|', Field::Sonstiges, "a|b||c|", ""},
+        {u'|', Field::Vorname, "Bauer; \"Söhne\"", ""},
+        {u';', Field::Vorname, "Sonne \"Bio\" | Markt", ""},
+        {u'|', Field::GeburtstagDeaktiviert, "x\"", ""},
+        {u'|', 25, "'zitiert'", ""},
+    };
+    for (const auto& c : cases) {
+        const AddressRecord neighbour = record({{1, "Adler"}, {2, "Zoe"}, {14, "1970-03-09"}});
+        const QList<AddressRecord> records = {record({{1, "Meier"}, {c.field, c.value}}), neighbour};
+        QByteArray written;
+        const QString reason = DatabaseFile::serialize(records, c.separator, written);
+        if (c.obstacle.isEmpty()) {
+            EXPECT_EQ(reason, QString()) << c.value.toStdString();
+            EXPECT_EQ(DatabaseFile::parse(written, c.separator).records, records) << c.value.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(written.isEmpty()) << c.value.toStdString();
+        EXPECT_TRUE(reason.contains(u'"' + c.value + u'"')) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(u'"' + Field::describe(c.field).caption + u'"')) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(c.obstacle)) << reason.toStdString();
+    }
 }

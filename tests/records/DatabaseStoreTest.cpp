@@ -92,7 +92,7 @@ TEST_F(StoreFixture, ThreeSavesRotateTheBackups)
 
 TEST_F(StoreFixture, KeepsTheOlderVersionsFilesOnceAfterRemovingAHeaderLine)
 {
-    const QByteArray old = "Nachname/Firma|Vorname\r\n" + line("Alt");
+    const QByteArray old = "Nachname/Firma|Vorname|Strasse|PLZ|Wohnort" + QByteArray(25, '|') + "\r\n" + line("Alt");
     dir.write("daten.kx", old);
     dir.write("config.ini", "[Dateien]\r\n");
     auto store = makeStore();
@@ -116,6 +116,13 @@ TEST_F(StoreFixture, UnwritableCharactersStopTheSaveBeforeAnyBackupMoves)
     QString error;
     EXPECT_FALSE(store.save({named(QStringLiteral("Dvořák"))}, &error));
     EXPECT_TRUE(error.contains(u'ř'));
+    EXPECT_EQ(dir.read("daten.kx"), line("v0"));
+    EXPECT_EQ(dir.read("daten1.bak"), line("b1"));
+    EXPECT_FALSE(dir.exists("daten2.bak"));
+
+    // The same for a text the line format cannot give back, however it got into the record.
+    EXPECT_FALSE(store.save({named("Adler"), named(QStringLiteral("\"Zur Post\" Gasthof"))}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("\"Zur Post\" Gasthof"))) << error.toStdString();
     EXPECT_EQ(dir.read("daten.kx"), line("v0"));
     EXPECT_EQ(dir.read("daten1.bak"), line("b1"));
     EXPECT_FALSE(dir.exists("daten2.bak"));

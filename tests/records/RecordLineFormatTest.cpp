@@ -61,11 +61,47 @@ TEST(RecordLineFormat, EveryRoundTrippingFieldComesBackUnchanged)
     }
 }
 
-TEST(RecordLineFormat, NamesTheFieldsThatCannotComeBack)
+TEST(RecordLineFormat, NamesExactlyTheFieldsThatCannotComeBack)
 {
-    EXPECT_FALSE(RecordLineFormat::roundTrips(u"\"quoted", u'|'));
-    EXPECT_FALSE(RecordLineFormat::roundTrips(u"a|\"b\"", u'|'));
-    EXPECT_FALSE(RecordLineFormat::roundTrips(u"two\nlines", u'|'));
-    EXPECT_TRUE(RecordLineFormat::roundTrips(u"a\"b\"", u'|'));
-    EXPECT_TRUE(RecordLineFormat::roundTrips(u"a|b", u'|'));
+    using RecordLineFormat::Obstacle;
+    const struct
+    {
+        QChar separator;
+        QString field;
+        Obstacle obstacle;
+    } cases[] = {
+        {u'|', "", Obstacle::None},
+        {u'|', "a\"b\"", Obstacle::None},
+        {u'|', "a|b", Obstacle::None},
+        {u'|', "Meier \"Die Biene\"", Obstacle::None},
+        {u'|', "x\"", Obstacle::None},
+        {u'|', "a;\"b\"", Obstacle::None}, // a quote beside another separator than the file's
+        {u';', "Sonne \"Bio\" | Markt", Obstacle::None},
+        {u'|', "'zitiert'|x", Obstacle::None},
+        {u'|', "\"quoted", Obstacle::LeadingQuote},
+        {u'|', "\"Zur Post\" Gasthof", Obstacle::LeadingQuote},
+        {u'|', "\"", Obstacle::LeadingQuote},
+        {u'|', "\"a|b\"", Obstacle::LeadingQuote},
+        {u'|', "a|\"b\"", Obstacle::QuoteWithSeparator},
+        {u'|', "Sonne \"Bio\" | Markt", Obstacle::QuoteWithSeparator},
+        {u'|', "a\"|", Obstacle::QuoteWithSeparator},
+        {u';', "Bauer; \"Söhne\"", Obstacle::QuoteWithSeparator},
+        {u'"', "a\"b", Obstacle::QuoteWithSeparator},
+        {u'|', "two\nlines", Obstacle::LineBreak},
+        {u'|', "two\rlines", Obstacle::LineBreak},
+        {u'|', "\"a\r\n", Obstacle::LineBreak},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RecordLineFormat::obstacle(c.field, c.separator), c.obstacle) << c.field.toStdString();
+        EXPECT_EQ(RecordLineFormat::roundTrips(c.field, c.separator), c.obstacle == Obstacle::None);
+        if (c.obstacle == Obstacle::LineBreak)
+            continue; // the line reader never sees a line break inside a line
+        // The verdict is what writing and reading do, with fields on either side.
+        const QStringList fields = {"vor", c.field, "nach"};
+        const bool comesBack =
+            RecordLineFormat::parseLine(RecordLineFormat::formatLine(fields, c.separator), c.separator) == fields;
+        EXPECT_EQ(comesBack, c.obstacle == Obstacle::None) << c.field.toStdString();
+    }
+    EXPECT_EQ(RecordLineFormat::describe(Obstacle::QuoteWithSeparator, u';'),
+              QStringLiteral("Anführungszeichen (\") zusammen mit dem Trennzeichen (;)"));
 }

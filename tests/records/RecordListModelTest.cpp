@@ -104,3 +104,82 @@ TEST_F(ModelFixture, ManyRecordsAtOnceLandWhereOneByOneWouldPutThem)
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(model.insertRecords({}), -1);
 }
+
+TEST_F(ModelFixture, RenamedCopiedAndImportedRecordsLandInTheirSortedPlaceWhateverRowsTheListHolds)
+{
+    enum class Action
+    {
+        Rename, // row gets name
+        Copy,   // row is copied
+        Import, // batch is added at once
+    };
+    const struct
+    {
+        QStringList loaded;
+        int newRecords; // appended unnamed, as "Neuer Datensatz" does
+        Action action;
+        int row;
+        QString name;
+        QStringList batch;
+        QStringList expected;
+        int landed;
+    } cases[] = {
+        {{"Alpha", "Beta"}, 1, Action::Rename, 0, "Alphaz", {}, {"Alphaz", "Beta", ""}, 0},
+        {{"Alpha", "Beta"}, 1, Action::Rename, 0, "Bz", {}, {"Beta", "Bz", ""}, 1},
+        {{"Alpha", "Beta", "Gamma"}, 1, Action::Rename, 0, "Zeta", {}, {"Beta", "Gamma", "Zeta", ""}, 2},
+        {{"Alpha", "Beta", "Gamma"}, 2, Action::Rename, 2, "Aaron", {}, {"Aaron", "Alpha", "Beta", "", ""}, 0},
+        {{"Alpha", "Beta", "Beta"}, 1, Action::Rename, 0, "Beta", {}, {"Beta", "Beta", "Beta", ""}, 2},
+        {{"Adler", "Becker", "Krause"}, 0, Action::Rename, 0, "Meyer", {}, {"Becker", "Krause", "Meyer"}, 2},
+        // The new record itself named, with another new one before or after it.
+        {{"Alpha", "Gamma"}, 2, Action::Rename, 2, "Beta", {}, {"Alpha", "Beta", "Gamma", ""}, 1},
+        {{"Alpha", "Gamma"}, 2, Action::Rename, 3, "Zeta", {}, {"Alpha", "Gamma", "Zeta", ""}, 2},
+        {{}, 2, Action::Rename, 1, "Alpha", {}, {"Alpha", ""}, 0},
+        // A cleared name joins the unnamed records of the file, which sort first.
+        {{"", "Alpha", "Beta"}, 1, Action::Rename, 2, "", {}, {"", "", "Alpha", ""}, 1},
+        {{"Alpha", "Beta", "Gamma"}, 1, Action::Copy, 2, {}, {}, {"Alpha", "Beta", "Gamma", "Gamma", ""}, 3},
+        {{"Alpha", "Beta"}, 1, Action::Copy, 0, {}, {}, {"Alpha", "Alpha", "Beta", ""}, 1},
+        {{"Alpha", "Beta"}, 0, Action::Copy, 1, {}, {}, {"Alpha", "Beta", "Beta"}, 2},
+        {{"Alpha"}, 1, Action::Copy, 1, {}, {}, {"Alpha", "", ""}, 2}, // an unnamed copy stays last
+        {{"Alpha", "Beta"}, 1, Action::Import, 0, {}, {"Delta", "Aaron"}, {"Aaron", "Alpha", "Beta", "Delta", ""}, 0},
+        {{"Alpha", "Beta"}, 1, Action::Import, 0, {}, {"Delta", ""}, {"Alpha", "Beta", "Delta", "", ""}, 4},
+    };
+    for (const auto& c : cases) {
+        RecordListModel list;
+        QAbstractItemModelTester checked(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        list.setCollator(QCollator(QLocale(QLocale::German, QLocale::Germany)));
+        QList<AddressRecord> loaded;
+        for (const QString& name : c.loaded)
+            loaded.append(person(name));
+        list.setRecords(loaded);
+        for (int i = 0; i < c.newRecords; ++i)
+            list.appendRecord(AddressRecord());
+        const std::string what =
+            c.loaded.join(u',').toStdString() + " -> " + c.name.toStdString() + c.batch.join(u',').toStdString();
+
+        QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+        QSignalSpy layouts(&list, &QAbstractItemModel::layoutChanged);
+        int landed = -1;
+        switch (c.action) {
+        case Action::Rename:
+            landed = list.setField(c.row, Field::NachnameFirma, c.name);
+            break;
+        case Action::Copy:
+            landed = list.insertRecord(list.record(c.row));
+            break;
+        case Action::Import: {
+            QList<AddressRecord> batch;
+            for (const QString& name : c.batch)
+                batch.append(person(name));
+            landed = list.insertRecords(batch);
+            break;
+        }
+        }
+        EXPECT_EQ(names(list), c.expected) << what;
+        EXPECT_EQ(landed, c.landed) << what;
+        if (c.action != Action::Import) {
+            // One row moves; a big list is neither reset nor reordered.
+            EXPECT_EQ(resets.count(), 0) << what;
+            EXPECT_EQ(layouts.count(), 0) << what;
+        }
+    }
+}

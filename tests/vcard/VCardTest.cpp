@@ -282,6 +282,7 @@ TEST(VCardReader, StoresValuesSoThatTheDatabaseLineGivesThemBack)
         QChar separator;
         QString lines;
         Fields expected;
+        QList<int> requoted; // the fields whose quotes became apostrophes, as the summary names them
     } cases[] = {
         // The note keeps its line breaks as "|"; beside that separator a double quote has no escape.
         {u'|',
@@ -293,10 +294,11 @@ TEST(VCardReader, StoresValuesSoThatTheDatabaseLineGivesThemBack)
           {5, "Ort"},
           {15, "Er sagt 'Hallo'|Tschüss"},
           {22, "'zitiert'"},
-          {23, "ein \"Wort\""}}},
+          {23, "ein \"Wort\""}},
+         {Field::Sonstiges, 22}},
         // With ";" between the fields the same note needs nothing replaced.
-        {u';', "NOTE:Er sagt \"Hallo\"\\nTschüss", {{1, "Name"}, {15, "Er sagt \"Hallo\"|Tschüss"}}},
-        {u';', "NOTE:\"a\"\\; b", {{1, "Name"}, {15, "'a'; b"}}},
+        {u';', "NOTE:Er sagt \"Hallo\"\\nTschüss", {{1, "Name"}, {15, "Er sagt \"Hallo\"|Tschüss"}}, {}},
+        {u';', "NOTE:\"a\"\\; b", {{1, "Name"}, {15, "'a'; b"}}, {Field::Sonstiges}},
     };
     for (const auto& c : cases) {
         const VCardReader::Import import =
@@ -307,6 +309,13 @@ TEST(VCardReader, StoresValuesSoThatTheDatabaseLineGivesThemBack)
         const QStringList line =
             RecordLineFormat::parseLine(RecordLineFormat::formatLine(record, c.separator), c.separator);
         EXPECT_EQ(line, record.fields()) << c.lines.toStdString();
+        if (c.requoted.isEmpty()) {
+            EXPECT_TRUE(import.requoted.isEmpty()) << c.lines.toStdString();
+        } else {
+            ASSERT_EQ(import.requoted.size(), 1) << c.lines.toStdString();
+            EXPECT_EQ(import.requoted[0].name, QStringLiteral("Name"));
+            EXPECT_EQ(import.requoted[0].fields, c.requoted) << c.lines.toStdString();
+        }
     }
 }
 
