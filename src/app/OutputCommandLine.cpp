@@ -48,7 +48,8 @@ bool appendAndSave(const TerminalData& data, const QList<AddressRecord>& records
     NoQuestions prompts(err);
     // A window open on the same address book would overwrite what is added here at its next save.
     FolderLock lock(paths.dataDirectory);
-    if (lock.tryLock(5000) == FolderLock::Result::HeldElsewhere) {
+    const FolderLock::Result locked = lock.tryLock(5000);
+    if (locked == FolderLock::Result::HeldElsewhere) {
         err << "Das Adressbuch im Ordner " << QDir::toNativeSeparators(paths.dataDirectory) << " ist geöffnet ("
             << lock.holder() << "). Bitte schließen Sie es und versuchen Sie es erneut." << Qt::endl;
         return false;
@@ -61,6 +62,8 @@ bool appendAndSave(const TerminalData& data, const QList<AddressRecord>& records
                          paths.dataDirectory,
                          {}},
                         settings.separator, prompts);
+    if (locked == FolderLock::Result::Locked)
+        store.removeLeftoverTemporaries();
     // Read through the store, so saving treats an older file format as the window would.
     QString error;
     const auto content = store.read(&error);

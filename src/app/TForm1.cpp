@@ -621,6 +621,8 @@ bool TForm1::ButtonDatenEinlesen()
         m_paths.oldFileCandidates(QStringLiteral("daten.kx")),
     };
     m_store = std::make_unique<DatabaseStore>(std::move(storePaths), m_settings.separator, m_services.prompts);
+    if (m_lock && m_lock->isLocked())
+        m_store->removeLeftoverTemporaries();
     m_editor->setSeparator(m_store->separator());
 
     const auto status = [this](const QString& text) { setStatus(text); };

@@ -20,6 +20,8 @@ public:
     // Waits up to waitMs for a holder to let go.
     Result tryLock(int waitMs = 0);
 
+    bool isLocked() const { return m_lock.isLocked(); }
+
     // Who holds the lock, for a message: "Prozess 4711 (kontura) auf laptop".
     QString holder() const;
     QString folder() const { return m_folder; }

@@ -171,6 +171,11 @@ bool StagedFile::fail(const QString& what, int errorNumber)
     return false;
 }
 
+QString StagedFile::temporaryPattern(const QString& fileName)
+{
+    return u'.' + fileName + QStringLiteral(".*.tmp");
+}
+
 bool StagedFile::open(std::optional<QFileDevice::Permissions> permissions)
 {
     const QFileInfo target(m_target);

@@ -44,6 +44,9 @@ public:
     // open, write, finish and commit in one.
     bool replaceWith(QByteArrayView bytes, std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
+    // The names of the temporary files for a target named fileName, as a wildcard.
+    static QString temporaryPattern(const QString& fileName);
+
     // Why the last step failed, in German, with the path concerned.
     QString errorString() const { return m_error; }
     QString targetPath() const { return m_target; }

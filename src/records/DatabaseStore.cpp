@@ -1,6 +1,7 @@
 #include "DatabaseStore.h"
 
 #include "platform/FileSystem.h"
+#include "platform/StagedFile.h"
 #include "platform/TextFile.h"
 #include "platform/UserPrompts.h"
 
@@ -79,6 +80,22 @@ std::optional<std::pair<qint64, qint64>> sizeAndTime(const QString& path)
 }
 
 } // namespace
+
+void DatabaseStore::removeLeftoverTemporaries() const
+{
+    const std::pair<QString, StagedFile::Links> written[] = {{m_paths.database, StagedFile::Links::Follow},
+                                                             {m_paths.backup1, StagedFile::Links::Replace},
+                                                             {m_paths.backup2, StagedFile::Links::Replace},
+                                                             {m_paths.backup3, StagedFile::Links::Replace}};
+    for (const auto& [path, links] : written) {
+        const QFileInfo target(StagedFile(path, links).targetPath());
+        QDir folder = target.absoluteDir();
+        const QStringList leftovers = folder.entryList({StagedFile::temporaryPattern(target.fileName())},
+                                                       QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : leftovers)
+            folder.remove(name);
+    }
+}
 
 void DatabaseStore::remember(const QByteArray& bytes)
 {

@@ -51,6 +51,10 @@ public:
     // The records of the file, or nullopt when it cannot be read.
     std::optional<DatabaseFile::Content> read(QString* error = nullptr);
 
+    // Removes the temporary files a save left behind when its process was killed. Only for the one
+    // writer that holds the data folder's lock: another writer's file would be in use.
+    void removeLeftoverTemporaries() const;
+
     // Whether the file on disk is no longer the one read last (or written last): another program
     // changed, replaced or removed it. False before the first read.
     bool changedSinceRead() const;

@@ -158,6 +158,18 @@ TEST_F(StoreFixture, FailedSavesLeaveTheFileAndEveryBackupAsTheyWereHoweverOften
     EXPECT_EQ(dir.read("daten3.bak"), line("b2"));
 }
 
+TEST_F(StoreFixture, TemporariesOfAKilledSaveAreRemovedByTheNextWriter)
+{
+    dir.write("daten.kx", line("v0"));
+    dir.write(".daten.kx.k3x9q.tmp", "halb");
+    dir.write(".daten2.bak.0a1b.tmp", "halb");
+    dir.write(".export-datensaetze.txt.zz.tmp", "eines anderen");
+    dir.write("daten.kx.tmp", "des Benutzers");
+    makeStore().removeLeftoverTemporaries();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({".export-datensaetze.txt.zz.tmp", "daten.kx", "daten.kx.tmp"}));
+}
+
 TEST_F(StoreFixture, ABackupCopyThatCannotBeMadeStopsTheSave)
 {
     dir.write("daten.kx", line("v0"));
