@@ -70,6 +70,8 @@ check_as() {
     rm -rf "$root"
     cp -a "$base" "$root"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
+    # As an installer would: the machine's own name resolves (else sudo complains at every call).
+    printf '127.0.0.1 localhost\n127.0.1.1 %s\n' "$(hostname)" >"$root/etc/hosts"
     for fs in proc sys dev dev/pts dev/shm; do
         mkdir -p "$root/$fs"
         mount --bind "/$fs" "$root/$fs"
