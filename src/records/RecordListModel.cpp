@@ -122,8 +122,10 @@ int RecordListModel::appendRecord(const AddressRecord& record)
 
 int RecordListModel::insertRecord(const AddressRecord& record)
 {
+    // A copy passes one of this list's own rows, which the append may move: read it first.
+    const bool unnamed = record.field(Field::NachnameFirma).isEmpty();
     const int row = appendRecord(record);
-    if (record.field(Field::NachnameFirma).isEmpty())
+    if (unnamed)
         return row;
     return moveToSortedPlace(row);
 }
