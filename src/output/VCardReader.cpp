@@ -488,10 +488,13 @@ private:
 Import read(const QByteArray& bytes, QChar separator)
 {
     Import result;
-    const QList<QList<Property>> cards = splitCards(bytes);
+    const QList<VCardLine::Card> cards = splitCards(bytes);
     result.cards = cards.size();
     for (qsizetype i = 0; i < cards.size(); ++i) {
-        const CardReader card(cards[i]);
+        const CardReader card(cards[i].properties);
+        if (!cards[i].ended) {
+            result.unended.append(QStringLiteral("Karte %1 (%2) endet ohne END:VCARD").arg(i + 1).arg(card.name()));
+        }
         if (!card.unstorable().isEmpty()) {
             QStringList problems;
             for (auto it = card.unstorable().cbegin(); it != card.unstorable().cend(); ++it)
