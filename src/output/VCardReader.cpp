@@ -245,8 +245,11 @@ private:
         const QString line = label + QStringLiteral(": ") + value;
         m_lines.append(line);
         check(line, p);
-        if (!m_labels.contains(label))
+        // A set beside the list: a card of thousands of unknown properties would otherwise be quadratic.
+        if (!m_labelSet.contains(label)) {
+            m_labelSet.insert(label);
             m_labels.append(label);
+        }
     }
 
     void read()
@@ -479,7 +482,8 @@ private:
     QString m_formattedName;
     QStringList m_notes; // the card's own notes
     QStringList m_lines; // "Label: value" for what has no field
-    QStringList m_labels;
+    QStringList m_labels; // in the order first noted
+    QSet<QString> m_labelSet;
     QMap<QByteArray, QString> m_unstorable;
 };
 
