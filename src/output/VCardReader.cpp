@@ -480,8 +480,8 @@ private:
     QHash<QByteArray, QString> m_groupLabels;
     std::array<QString, AddressRecord::kFieldCount + 1> m_fields; // by field number; 0 unused
     QString m_formattedName;
-    QStringList m_notes; // the card's own notes
-    QStringList m_lines; // "Label: value" for what has no field
+    QStringList m_notes;  // the card's own notes
+    QStringList m_lines;  // "Label: value" for what has no field
     QStringList m_labels; // in the order first noted
     QSet<QString> m_labelSet;
     QMap<QByteArray, QString> m_unstorable;
