@@ -103,4 +103,17 @@ QByteArray mailCsv(int count, quint32 seed)
     return csv;
 }
 
+QByteArray quotedPrintableVCard(qsizetype size, qsizetype headerSize, bool unclosedQuote)
+{
+    QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lang;Lena;;;\r\nNOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE";
+    for (int i = 0; card.size() < headerSize; ++i)
+        card += ";X-PARAM-" + QByteArray::number(i) + "=\"Wert " + QByteArray::number(i) + "\"";
+    card += unclosedQuote ? ";X-LABEL=\"offen:" : ":";
+    const QByteArray line = "Gr=C3=BC=C3=9Fe aus M=C3=BCnchen und viel mehr Text in dieser einen Zeile=\r\n";
+    while (card.size() < size)
+        card += line;
+    card += "Ende\r\nEND:VCARD\r\n";
+    return card;
+}
+
 } // namespace DatabaseGenerator

@@ -11,6 +11,7 @@
 #include "output/HtmlExport.h"
 #include "output/MailCsv.h"
 #include "output/RecordTextBlock.h"
+#include "output/VCardReader.h"
 #include "platform/Clock.h"
 #include "platform/DesktopOpener.h"
 #include "platform/DialogRunner.h"
@@ -269,6 +270,15 @@ void BM_ImportCsv10000(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 
+// A phone's long note under a long parameter list: reading must stay linear in the file's size.
+void BM_ImportVCardQuotedPrintable(benchmark::State& state, bool unclosedQuote)
+{
+    const QByteArray file = DatabaseGenerator::quotedPrintableVCard(state.range(0), 64 * 1024, unclosedQuote);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(VCardReader::read(file, u'|').records.size());
+    state.SetBytesProcessed(state.iterations() * file.size());
+}
+
 BENCHMARK(BM_Load)->Apply(sizes);
 BENCHMARK(BM_Save)->Apply(sizes);
 BENCHMARK(BM_StartUp)->Apply(sizes);
@@ -282,6 +292,12 @@ BENCHMARK_CAPTURE(BM_Export, text, 0)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Export, web_page, 1)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Export, mail_csv, 2)->Apply(sizes);
 BENCHMARK(BM_ImportCsv10000)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_ImportVCardQuotedPrintable, long_parameters, false)
+    ->Arg(2 * 1024 * 1024)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportVCardQuotedPrintable, unclosed_quote, true)
+    ->Arg(2 * 1024 * 1024)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -243,7 +243,8 @@ int runImportVcard(const QStringList& arguments, const QString& programDirectory
         QStringLiteral("Import einer vCard-Datei (Version 2.1, 3.0 oder 4.0, eine oder viele Karten) in die\n"
                        "Datenbank, mit den üblichen Sicherungskopien. Was kein eigenes Feld hat, kommt in\n"
                        "Sonstiges.\n"
-                       "Rückgabewert 0: gespeichert, 1: gespeichert, aber Karten ausgelassen, 2: Fehler."));
+                       "Rückgabewert 0: gespeichert, 1: gespeichert, aber Karten ausgelassen oder unvollständig,\n"
+                       "2: Fehler."));
     parser.addPositionalArgument(QStringLiteral("datei"), QStringLiteral("Die vCard-Datei (.vcf)."));
     int status = 2;
     const auto input =
@@ -272,7 +273,9 @@ int runImportVcard(const QStringList& arguments, const QString& programDirectory
     out.flush();
     for (const QString& card : import.refused)
         err << "Nicht importiert: " << card << Qt::endl;
-    return import.refused.isEmpty() ? 0 : 1;
+    for (const QString& card : import.unended)
+        err << "Unvollständig übernommen: " << card << Qt::endl;
+    return import.refused.isEmpty() && import.unended.isEmpty() ? 0 : 1;
 }
 
 } // namespace OutputCommandLine

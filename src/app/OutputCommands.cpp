@@ -315,6 +315,14 @@ void OutputCommands::ButtonImportVCardClick()
                 if (import.noted.size() > kListed)
                     summary += QStringLiteral("\n... und %1 weitere").arg(import.noted.size() - kListed);
             }
+            if (!import.unended.isEmpty()) {
+                summary += QStringLiteral("\n\nDiese Karten enden ohne END:VCARD und wurden übernommen, soweit "
+                                          "sie reichen:");
+                for (qsizetype i = 0; i < std::min(import.unended.size(), kListed); ++i)
+                    summary += u'\n' + import.unended[i];
+                if (import.unended.size() > kListed)
+                    summary += QStringLiteral("\n... und %1 weitere").arg(import.unended.size() - kListed);
+            }
             if (!import.requoted.isEmpty()) {
                 summary += QStringLiteral("\n\nAnführungszeichen (\") durch Apostrophe (') ersetzt, weil die "
                                           "Datenbank-Datei sie dort nicht speichern kann:");

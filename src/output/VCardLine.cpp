@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <utility>
 
 namespace VCardLine {
 
@@ -61,6 +62,19 @@ std::optional<bool> isQuotedPrintable(QByteArrayView line)
     return line.first(end).toByteArray().toUpper().contains("QUOTED-PRINTABLE");
 }
 
+// BEGIN:VCARD and END:VCARD always start and end cards, in any letter case and with blanks around them, so
+// that a value whose soft line break or fold runs into one cannot swallow the card boundary and with it
+// every card after.
+bool isCardBoundary(QByteArrayView line)
+{
+    line = line.trimmed();
+    const qsizetype colon = line.indexOf(':');
+    if (colon < 0 || line.sliced(colon + 1).trimmed().compare("VCARD", Qt::CaseInsensitive) != 0)
+        return false;
+    const QByteArrayView name = line.first(colon).trimmed();
+    return name.compare("BEGIN", Qt::CaseInsensitive) == 0 || name.compare("END", Qt::CaseInsensitive) == 0;
+}
+
 // Joins folded lines: a line that starts with a blank or a tab continues the one before, that blank
 // removed. A quoted-printable value that ends in "=" continues on the next line as it is (2.1's soft
 // line break, which Android writes).
@@ -70,15 +84,20 @@ QList<QByteArray> logicalLines(QByteArrayView bytes)
     QList<QByteArray> logical;
     for (qsizetype i = 0; i < lines.size();) {
         QByteArray line = lines[i++].toByteArray();
-        // Decided once the header is complete, so a long value is not scanned again at every line.
+        if (isCardBoundary(line)) {
+            logical.append(std::move(line));
+            continue;
+        }
+        // Decided once, when the header's colon has come: a long value is never scanned again for it, which
+        // would make reading quadratic in the length of the value. Once set, the colon is in the line, so a
+        // final "=" belongs to the value.
         std::optional<bool> quotedPrintable = isQuotedPrintable(line);
-        for (;;) {
+        while (i < lines.size() && !isCardBoundary(lines[i])) {
             QByteArrayView added;
-            if (i < lines.size() && line.endsWith('=') && quotedPrintable.value_or(false) &&
-                headerEnd(line) < line.size() - 1) {
+            if (line.endsWith('=') && quotedPrintable.value_or(false)) {
                 line.chop(1);
                 added = lines[i++];
-            } else if (i < lines.size() && !lines[i].isEmpty() && (lines[i][0] == ' ' || lines[i][0] == '\t')) {
+            } else if (!lines[i].isEmpty() && (lines[i][0] == ' ' || lines[i][0] == '\t')) {
                 added = lines[i++].sliced(1);
             } else {
                 break;
@@ -297,11 +316,14 @@ int Property::preference() const
     return hasType(u"pref") ? 1 : 101;
 }
 
-QList<QList<Property>> splitCards(const QByteArray& file)
+QList<Card> splitCards(const QByteArray& file)
 {
     const QByteArray bytes = asBytes(file);
-    QList<QList<Property>> cards;
+    QList<Card> cards;
     int depth = 0;
+    // 2.1 writes an agent's card as the lines after an empty AGENT value; any other BEGIN:VCARD inside a
+    // card means that card lost its END:VCARD, and the new one is the next person's, not a nested one.
+    bool agentOpen = false;
     for (const QByteArray& line : logicalLines(bytes)) {
         if (line.trimmed().isEmpty())
             continue;
@@ -309,14 +331,22 @@ QList<QList<Property>> splitCards(const QByteArray& file)
         if (!property)
             continue;
         const bool vcard = property->value.trimmed().toUpper() == "VCARD";
+        const bool agentBefore =
+            std::exchange(agentOpen, property->name == "AGENT" && property->value.trimmed().isEmpty());
         if (property->name == "BEGIN" && vcard) {
-            if (depth++ == 0)
-                cards.append(QList<Property>());
+            if (depth > 0 && agentBefore) {
+                ++depth;
+            } else {
+                depth = 1;
+                cards.append(Card());
+            }
         } else if (property->name == "END" && vcard) {
+            if (depth == 1)
+                cards.last().ended = true;
             depth = std::max(depth - 1, 0);
         } else if (depth == 1) {
             // Deeper lines belong to a card nested in a 2.1 AGENT: not this person.
-            cards.last().append(std::move(*property));
+            cards.last().properties.append(std::move(*property));
         }
     }
     return cards;

@@ -30,10 +30,16 @@ struct Property
     int preference() const;
 };
 
-// The cards of a file, each as its properties in file order: lines unfolded (including 2.1's soft
-// line breaks of quoted-printable values), a UTF-16 or UTF-8 byte-order mark taken into account, lines
-// outside cards and those of a card nested in a 2.1 AGENT left out.
-QList<QList<Property>> splitCards(const QByteArray& file);
+struct Card
+{
+    QList<Property> properties; // in file order
+    bool ended = false;         // false when the file ends, or the next card begins, before its END:VCARD
+};
+
+// The cards of a file: lines unfolded (including 2.1's soft line breaks of quoted-printable values), a
+// UTF-16 or UTF-8 byte-order mark taken into account, lines outside cards and those of a card nested in a
+// 2.1 AGENT left out.
+QList<Card> splitCards(const QByteArray& file);
 
 // A property's value as text: quoted-printable or base64 undone, then its CHARSET (UTF-8 by default,
 // Windows-1252 for bytes that are no UTF-8). Still escaped.

@@ -245,8 +245,11 @@ private:
         const QString line = label + QStringLiteral(": ") + value;
         m_lines.append(line);
         check(line, p);
-        if (!m_labels.contains(label))
+        // A set beside the list: a card of thousands of unknown properties would otherwise be quadratic.
+        if (!m_labelSet.contains(label)) {
+            m_labelSet.insert(label);
             m_labels.append(label);
+        }
     }
 
     void read()
@@ -477,9 +480,10 @@ private:
     QHash<QByteArray, QString> m_groupLabels;
     std::array<QString, AddressRecord::kFieldCount + 1> m_fields; // by field number; 0 unused
     QString m_formattedName;
-    QStringList m_notes; // the card's own notes
-    QStringList m_lines; // "Label: value" for what has no field
-    QStringList m_labels;
+    QStringList m_notes;  // the card's own notes
+    QStringList m_lines;  // "Label: value" for what has no field
+    QStringList m_labels; // in the order first noted
+    QSet<QString> m_labelSet;
     QMap<QByteArray, QString> m_unstorable;
 };
 
@@ -488,10 +492,13 @@ private:
 Import read(const QByteArray& bytes, QChar separator)
 {
     Import result;
-    const QList<QList<Property>> cards = splitCards(bytes);
+    const QList<VCardLine::Card> cards = splitCards(bytes);
     result.cards = cards.size();
     for (qsizetype i = 0; i < cards.size(); ++i) {
-        const CardReader card(cards[i]);
+        const CardReader card(cards[i].properties);
+        if (!cards[i].ended) {
+            result.unended.append(QStringLiteral("Karte %1 (%2) endet ohne END:VCARD").arg(i + 1).arg(card.name()));
+        }
         if (!card.unstorable().isEmpty()) {
             QStringList problems;
             for (auto it = card.unstorable().cbegin(); it != card.unstorable().cend(); ++it)

@@ -32,9 +32,13 @@ struct Import
     // Cards left out because the database could not store a character of theirs, each saying which card
     // (number and name), which properties and which characters.
     QStringList refused;
+    // Cards the file ends, or the next card begins, before their END:VCARD, each saying which card (number
+    // and name); what they hold up to there is read like any other card, since a truncated file or a
+    // careless program is more likely than lines that belong to no one.
+    QStringList unended;
     QList<Noted> noted;       // the imported records whose note got lines, in file order
     QList<Requoted> requoted; // the imported records whose quotes were replaced, in file order
-    qsizetype cards = 0; // BEGIN:VCARD found, refused and empty cards included
+    qsizetype cards = 0;      // BEGIN:VCARD found, refused and empty cards included
 };
 
 // bytes: the whole file. separator: the database file's field separator; values are stored in a form

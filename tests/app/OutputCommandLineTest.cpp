@@ -152,6 +152,28 @@ TEST(OutputCommandLine, VCardImportNamesTheFieldsWhoseQuotesWereReplaced)
     EXPECT_TRUE(dir.read("daten.kx").contains("\r\nSonne|Eva" + QByteArray(13, '|') + "\"Sagt 'Moin'|Mag Kuchen\"|"));
 }
 
+TEST(OutputCommandLine, VCardImportTakesEveryCardAndNamesTheUnendedOnes)
+{
+    TempDataDir dir;
+    dir.write("daten.kx", twoPersons());
+    // A phone's note whose soft line break runs into END:VCARD, then a hundred cards.
+    QByteArray file = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Erste;;;;\r\nNOTE;ENCODING=QUOTED-PRINTABLE:x=\r\nEND:VCARD\r\n";
+    for (int i = 0; i < 100; ++i)
+        file += "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Person" + QByteArray::number(i) + ";;;;\r\nEND:VCARD\r\n";
+    dir.write("viele.vcf", file);
+    const CommandRun all = run(&OutputCommandLine::runImportVcard, {dir.file("viele.vcf"), "--data-dir", dir.path()});
+    EXPECT_EQ(all.status, 0) << all.err.toStdString();
+    EXPECT_EQ(all.out, QStringLiteral("101 Datensätze importiert\n"));
+    EXPECT_TRUE(dir.read("daten.kx").contains("\r\nPerson99|"));
+
+    dir.write("offen.vcf", "BEGIN:VCARD\r\nN:Offen;Otto;;;\r\nBEGIN:VCARD\r\nN:Zu;;;;\r\nEND:VCARD\r\n");
+    const CommandRun unended =
+        run(&OutputCommandLine::runImportVcard, {dir.file("offen.vcf"), "--data-dir", dir.path()});
+    EXPECT_EQ(unended.status, 1); // saved, but the user should look at the first card
+    EXPECT_EQ(unended.out, QStringLiteral("2 Datensätze importiert\n"));
+    EXPECT_EQ(unended.err, QStringLiteral("Unvollständig übernommen: Karte 1 (Otto Offen) endet ohne END:VCARD\n"));
+}
+
 TEST(OutputCommandLine, VCardsGoOutInEitherVersionAndComeBackIntoAnotherBook)
 {
     TempDataDir dir;

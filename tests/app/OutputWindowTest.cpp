@@ -255,6 +255,15 @@ TEST_F(OutputFixture, VCardsGoOutToAChosenFileAndComeBackAsNewRecords)
     w.output().ButtonImportVCardClick();
     EXPECT_EQ(w.recordList().rowCount(), 4);
     EXPECT_TRUE(w.buttonsAuf());
+
+    // A card cut off by the next one is taken, and the summary names it.
+    data.write("offen.vcf", "BEGIN:VCARD\r\nN:Offen;Otto;;;\r\nBEGIN:VCARD\r\nN:Zu;Zora;;;\r\nEND:VCARD\r\n");
+    prompts.expectFileChoice(data.file("offen.vcf"));
+    prompts.expectMessage("Der Import ist abgeschlossen.\n\nEs wurden 2 Datensätze hinzugefügt.\n\nDiese Karten enden "
+                          "ohne END:VCARD und wurden übernommen, soweit sie reichen:\nKarte 1 (Otto Offen) endet ohne "
+                          "END:VCARD");
+    w.output().ButtonImportVCardClick();
+    EXPECT_EQ(w.recordList().rowCount(), 6);
 }
 
 TEST_F(OutputFixture, FeatureSwitchesHideTheOutputCommands)

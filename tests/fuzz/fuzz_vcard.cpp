@@ -1,7 +1,8 @@
-// The vCard reader: any bytes are read without failing; every imported record has its 30 fields, each one
-// storable in the Windows-1252 database and given back by its line format; and what the reader returns
-// comes back unchanged after an export as 4.0 or 3.0 and a second import, with nothing refused, nothing
-// added to a note and no quote replaced.
+// The vCard reader: any bytes are read without failing; every line that is BEGIN:VCARD alone starts a card
+// (no value's soft line break or fold swallows it) unless a 2.1 AGENT may nest it; every imported record
+// has its 30 fields, each one storable in the Windows-1252 database and given back by its line format; and
+// what the reader returns comes back unchanged after an export as 4.0 or 3.0 and a second import, with
+// nothing refused, nothing added to a note and no quote replaced.
 #include "FuzzCheck.h"
 #include "output/VCardReader.h"
 #include "output/VCardWriter.h"
@@ -19,6 +20,18 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     const VCardReader::Import import = VCardReader::read(bytes, separator);
 
     FUZZ_CHECK(import.records.size() + import.refused.size() <= import.cards);
+    FUZZ_CHECK(import.unended.size() <= import.cards);
+    // UTF-16 files are read as other lines; an AGENT may nest a card.
+    if (!bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF") && !bytes.toUpper().contains("AGENT")) {
+        const QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+        qsizetype begins = 0;
+        for (const QByteArray& line : QByteArray(text).replace("\r\n", "\n").replace('\r', '\n').split('\n')) {
+            const QList<QByteArray> parts = line.split(':');
+            if (parts.size() == 2 && parts[0].trimmed().toUpper() == "BEGIN" && parts[1].trimmed().toUpper() == "VCARD")
+                ++begins;
+        }
+        FUZZ_CHECK(import.cards >= begins);
+    }
     FUZZ_CHECK(import.noted.size() <= import.records.size());
     FUZZ_CHECK(import.requoted.size() <= import.records.size());
     for (const AddressRecord& record : import.records) {

@@ -261,6 +261,7 @@ TEST(VCardReader, FindsTheCardsInWhateverSurroundsThem)
     ASSERT_EQ(import.records.size(), 2); // the empty card adds nothing
     expectFields(import.records[0], {{1, "Chef"}, {2, "Clara"}}, "agent");
     expectFields(import.records[1], {{1, "Letzte"}, {2, "Lisa"}, {6, "1"}}, "cut off");
+    EXPECT_EQ(import.unended, QStringList{"Karte 3 (Lisa Letzte) endet ohne END:VCARD"});
 
     // Windows programs: UTF-16 with its mark, or Windows-1252 without a character set.
     const QString card = QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Müller;Jörg;;;\r\nEND:VCARD\r\n");
@@ -273,6 +274,57 @@ TEST(VCardReader, FindsTheCardsInWhateverSurroundsThem)
         EXPECT_EQ(read.records[0].field(Field::Vorname), QStringLiteral("Jörg"));
     }
     EXPECT_EQ(VCardReader::read("kein vCard", u'|').cards, 0);
+}
+
+TEST(VCardReader, NoValueRunsIntoTheNextCard)
+{
+    // A value that ends in a soft line break, or a card that never ends, must not take the cards after it.
+    const QString qp = QStringLiteral("VERSION:2.1\r\nN:%1;;;;\r\nNOTE;ENCODING=QUOTED-PRINTABLE:%2=\r\n");
+    const struct
+    {
+        const char* name;
+        QString file;
+        QList<Fields> records;
+        QStringList unended;
+    } cases[] = {
+        {"soft break before END",
+         "BEGIN:VCARD\r\n" + qp.arg("A", "x") + "END:VCARD\r\nBEGIN:VCARD\r\nN:B;;;;\r\nEND:VCARD\r\n",
+         {{{1, "A"}, {15, "x"}}, {{1, "B"}}},
+         {}},
+        {"soft break before END, lower case and blanks",
+         "BEGIN:VCARD\r\n" + qp.arg("A", "x") + "  end : vcard \r\nBEGIN:VCARD\r\nN:B;;;;\r\nEND:VCARD\r\n",
+         {{{1, "A"}, {15, "x"}}, {{1, "B"}}},
+         {}},
+        {"soft break before BEGIN of a card never ended",
+         "BEGIN:VCARD\r\n" + qp.arg("A", "x") + "Begin:VCard\r\nN:B;;;;\r\nEND:VCARD\r\n",
+         {{{1, "A"}, {15, "x"}}, {{1, "B"}}},
+         {"Karte 1 (A) endet ohne END:VCARD"}},
+        {"fold before END",
+         "BEGIN:VCARD\r\nN:A;;;;\r\nNOTE:x\r\n END:VCARD\r\nBEGIN:VCARD\r\nN:B;;;;\r\nEND:VCARD",
+         {{{1, "A"}, {15, "x"}}, {{1, "B"}}},
+         {}},
+        {"soft break continues the value",
+         "BEGIN:VCARD\r\n" + qp.arg("A", "x=3D") + "y=\r\nEND:VCARD=\r\nEND:VCARD\r\n",
+         {{{1, "A"}, {15, "x=yEND:VCARD"}}},
+         {}},
+        {"card never ended, then another",
+         "BEGIN:VCARD\r\nN:A;;;;\r\nBEGIN:VCARD\r\nN:B;;;;\r\nEND:VCARD\r\nBEGIN:VCARD\r\nN:C;;;;\r\nEND:VCARD",
+         {{{1, "A"}}, {{1, "B"}}, {{1, "C"}}},
+         {"Karte 1 (A) endet ohne END:VCARD"}},
+        {"agent card still nested",
+         "BEGIN:VCARD\r\nN:A;;;;\r\nAGENT:\r\nBEGIN:VCARD\r\nN:X;;;;\r\nEND:VCARD\r\nTEL:1\r\nEND:VCARD\r\n"
+         "BEGIN:VCARD\r\nN:B;;;;\r\nEND:VCARD",
+         {{{1, "A"}, {6, "1"}}, {{1, "B"}}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        const VCardReader::Import import = readCard(c.file);
+        ASSERT_EQ(import.records.size(), c.records.size()) << c.name;
+        EXPECT_EQ(import.cards, c.records.size()) << c.name;
+        for (qsizetype i = 0; i < c.records.size(); ++i)
+            expectFields(import.records[i], c.records[i], c.name);
+        EXPECT_EQ(import.unended, c.unended) << c.name;
+    }
 }
 
 TEST(VCardReader, StoresValuesSoThatTheDatabaseLineGivesThemBack)
