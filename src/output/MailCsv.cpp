@@ -26,6 +26,37 @@ bool isUtf8(const QByteArray& bytes)
     return !decoder.hasError();
 }
 
+// A spreadsheet program (the window opens the file at once) runs a cell starting with one of these as a
+// formula, with whatever the cell says.
+bool startsFormula(QStringView value)
+{
+    return !value.isEmpty() && QStringView(u"=+-@\t\r").contains(value.front());
+}
+
+// One value as a cell: a leading apostrophe marks a formula start as text, as spreadsheet programs do;
+// quotes as RFC 4180 has them, so a ";" or a quote in a name does not shift the columns.
+QString cell(const QString& value)
+{
+    QString text = value;
+    // An apostrophe already there is doubled, so the import takes exactly one away again.
+    if (startsFormula(text) || (text.startsWith(u'\'') && startsFormula(QStringView(text).sliced(1))))
+        text.prepend(u'\'');
+    if (text.contains(u';') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
+        text = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return text;
+}
+
+// What cell() did to a formula start, undone.
+QString fromCell(const QString& value)
+{
+    if (!value.startsWith(u'\''))
+        return value;
+    const QStringView rest = QStringView(value).sliced(1);
+    if (startsFormula(rest) || (rest.startsWith(u'\'') && startsFormula(rest.sliced(1))))
+        return value.sliced(1);
+    return value;
+}
+
 } // namespace
 
 QStringList exportLines(const QList<AddressRecord>& records)
@@ -35,9 +66,9 @@ QStringList exportLines(const QList<AddressRecord>& records)
         const QString first = r.field(Field::Vorname);
         const QString last = r.field(Field::NachnameFirma);
         if (const QString mail = r.field(Field::PeMail); !mail.isEmpty())
-            out.append(first + u';' + last + u';' + mail);
+            out.append(cell(first) + u';' + cell(last) + u';' + cell(mail));
         if (const QString mail = r.field(Field::GeMail); !mail.isEmpty())
-            out.append(first + QStringLiteral(" (gesch);") + last + u';' + mail);
+            out.append(cell(first + QStringLiteral(" (gesch)")) + u';' + cell(last) + u';' + cell(mail));
     }
     return out;
 }
@@ -51,11 +82,24 @@ QStringList splitLine(const QString& line)
     for (;;) {
         QString field;
         if (at < line.size() && line[at] == u'"') {
-            qsizetype close = line.indexOf(u'"', at + 1);
-            if (close < 0)
-                close = line.size();
-            field = line.mid(at + 1, close - at - 1);
-            at = qMin(close + 1, line.size());
+            // Quoted: runs to the closing quote, and two quotes inside stand for one (RFC 4180).
+            ++at;
+            for (;;) {
+                const qsizetype close = line.indexOf(u'"', at);
+                if (close < 0) {
+                    field += QStringView(line).sliced(at);
+                    at = line.size();
+                    break;
+                }
+                field += QStringView(line).sliced(at, close - at);
+                at = close + 1;
+                if (at < line.size() && line[at] == u'"') {
+                    field += u'"';
+                    ++at;
+                    continue;
+                }
+                break;
+            }
         }
         const qsizetype separator = line.indexOf(u';', at);
         const qsizetype end = separator < 0 ? line.size() : separator;
@@ -91,6 +135,8 @@ Import read(const QByteArray& bytes, QChar separator)
         }
         while (fields.size() < 3)
             fields.append(QString());
+        for (int f = 0; f < 3; ++f)
+            fields[f] = fromCell(fields[f]);
         QStringList problems;
         for (int f = 0; f < 3; ++f) {
             if (const QString refused = Windows1252::unencodableCharacters(fields[f]); !refused.isEmpty()) {

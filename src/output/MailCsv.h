@@ -9,11 +9,13 @@
 namespace MailCsv {
 
 // The header, then one line per e-mail address of each record: the private one, then the business one
-// with " (gesch)" after the first name. Values go in unquoted, as mail programs read them.
+// with " (gesch)" after the first name. A value holding ";", a double quote or a line break is quoted
+// as RFC 4180 says (quotes doubled); one starting with "=", "+", "-", "@", a tab or a CR gets a leading
+// apostrophe, so a spreadsheet program shows it as text instead of running it as a formula.
 QStringList exportLines(const QList<AddressRecord>& records);
 
 // One line split at ";" outside double quotes; a field that begins with a double quote runs to the
-// next one, the quotes removed. An empty line has no fields.
+// closing one, the quotes removed and two quotes inside read as one. An empty line has no fields.
 QStringList splitLine(const QString& line);
 
 struct Import
@@ -23,11 +25,11 @@ struct Import
     bool readAsUtf8 = false;
 };
 
-// Reads a whole file: UTF-8 when it starts with a byte-order mark or is valid UTF-8 with characters
-// beyond ASCII (what current mail programs write), Windows-1252 otherwise. Empty lines are dropped, the
-// first remaining line is the header. A line is not imported but listed in refused when the database
-// could not store a value of it: a character Windows-1252 cannot hold, or a text its line format with
-// separator would not give back.
+// Reads a whole file (an apostrophe the export put before a formula start is taken away again): UTF-8 when it starts
+// with a byte-order mark or is valid UTF-8 with characters beyond ASCII (what current mail programs write),
+// Windows-1252 otherwise. Empty lines are dropped, the first remaining line is the header. A line is not imported but
+// listed in refused when the database could not store a value of it: a character Windows-1252 cannot hold, or a text
+// its line format with separator would not give back.
 Import read(const QByteArray& bytes, QChar separator);
 
 } // namespace MailCsv

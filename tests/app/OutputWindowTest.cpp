@@ -178,7 +178,7 @@ TEST_F(OutputFixture, MailCsvLinesTheDatabaseLineCannotGiveBackAreLeftOutAndName
     prompts.expectFileChoice(data.file("kontakte.csv"));
     prompts.expectMessage("Diese Zeilen wurden nicht importiert, weil die Datenbank-Datei sie nicht speichern kann:\n"
                           "Zeile 3, Feld Nachname: Anführungszeichen (\") zusammen mit dem Trennzeichen (;) in "
-                          "\"Bauer; S\"x\"\" kann nicht gespeichert werden");
+                          "\"Bauer; S\"x\" kann nicht gespeichert werden");
     prompts.expectMessage("Der Import ist abgeschlossen.");
     w.output().ButtonImportCSVClick();
     ASSERT_EQ(w.recordList().rowCount(), 2);

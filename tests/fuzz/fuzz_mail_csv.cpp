@@ -12,9 +12,10 @@
 
 namespace {
 
+// The import reads line by line, so only a line break stays beyond what a cell can carry.
 bool carriable(const QString& value)
 {
-    return !value.contains(u';') && !value.startsWith(u'"') && !value.contains(u'\n') && !value.contains(u'\r');
+    return !value.contains(u'\n') && !value.contains(u'\r');
 }
 
 } // namespace

@@ -1,8 +1,13 @@
 #include "output/MailCsv.h"
+#include "platform/TextFile.h"
 #include "records/DatabaseFile.h"
 #include "records/FieldCatalog.h"
 #include "support/QtPrinters.h"
 #include "support/TempDataDir.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -42,9 +47,74 @@ TEST(MailCsv, SplitsOutsideQuotesOnly)
         {"\"offen;bis zum Ende", {"offen;bis zum Ende"}},
         {"\"a\"b;c", {"ab", "c"}},
         {"x;\"\";z", {"x", "", "z"}},
+        {"\"a\"\"b\";c", {"a\"b", "c"}},
+        {"\"Meier \"\"Die Biene\"\"\";x", {"Meier \"Die Biene\"", "x"}},
+        {"\"\"\"\"", {"\""}},
     };
     for (const auto& [line, fields] : cases)
         EXPECT_EQ(MailCsv::splitLine(line), fields) << line.toStdString();
+}
+
+TEST(MailCsv, CellsThatSpreadsheetsShowAsTextAndTheImportGivesBack)
+{
+    const struct
+    {
+        QString first, last, mail;
+        QString line; // as exported
+    } cases[] = {
+        {"Anna", "Schmidt; Partner", "a@x.de", "Anna;\"Schmidt; Partner\";a@x.de"},
+        {"Bernd", "Meier \"Die Biene\"", "b@x.de", "Bernd;\"Meier \"\"Die Biene\"\"\";b@x.de"},
+        {"=HYPERLINK(\"http://x.example\";\"y\")", "Formel", "c@x.de",
+         "\"'=HYPERLINK(\"\"http://x.example\"\";\"\"y\"\")\";Formel;c@x.de"},
+        {"+49 30 1234", "-Strich", "@home", "'+49 30 1234;'-Strich;'@home"},
+        {"'=schon markiert", "O'Neill", "d@x.de", "''=schon markiert;O'Neill;d@x.de"},
+    };
+    QList<AddressRecord> records;
+    QStringList expected = {"Vorname;Nachname;E-Mail-Adresse"};
+    for (const auto& c : cases) {
+        AddressRecord r;
+        r.setField(Field::Vorname, c.first);
+        r.setField(Field::NachnameFirma, c.last);
+        r.setField(Field::PeMail, c.mail);
+        records.append(r);
+        expected.append(c.line);
+    }
+    const QStringList lines = MailCsv::exportLines(records);
+    EXPECT_EQ(lines, expected);
+
+    QByteArray bytes;
+    ASSERT_TRUE(TextFile::encodeLines(lines, bytes).isEmpty());
+    const MailCsv::Import again = MailCsv::read(bytes, u'|');
+    EXPECT_TRUE(again.refused.isEmpty()) << again.refused.join('\n').toStdString();
+    ASSERT_EQ(again.records.size(), records.size());
+    for (qsizetype i = 0; i < records.size(); ++i)
+        EXPECT_EQ(names({{again.records[i]}, {}}), names({{records[i]}, {}}));
+
+    // Python's csv module, as other programs read the file: the same columns, formula starts marked.
+    TempDataDir dir;
+    dir.write("mail.csv", bytes);
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 {"-B", "-c",
+                  "import csv, json, sys; print(json.dumps(list(csv.reader(open(sys.argv[1], encoding='cp1252', "
+                  "newline=''), delimiter=';'))))",
+                  dir.file("mail.csv")});
+    ASSERT_TRUE(python.waitForFinished(20000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    ASSERT_EQ(rows.size(), qsizetype(std::size(cases)) + 1);
+    const auto marked = [](const QString& v) {
+        return v.startsWith(u'=') || v.startsWith(u'+') || v.startsWith(u'-') || v.startsWith(u'@') ||
+                       v.startsWith(QStringLiteral("'="))
+                   ? u'\'' + v
+                   : v;
+    };
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+        const QJsonArray row = rows[i + 1].toArray();
+        EXPECT_EQ(row.toVariantList(),
+                  QVariantList({marked(cases[i].first), marked(cases[i].last), marked(cases[i].mail)}))
+            << i;
+    }
 }
 
 TEST(MailCsv, ReadsWhatMailProgramsWriteAndRefusesWhatCannotBeStored)
@@ -91,13 +161,13 @@ TEST(MailCsv, RefusesLinesWhoseValuesTheDatabaseLineCannotGiveBack)
         {u'|', "Anna;Berg;a\"|x@b.de",
          "Zeile 2, Feld E-Mail-Adresse: Anführungszeichen (\") zusammen mit dem Trennzeichen (|) in \"a\"|x@b.de\" "
          "kann nicht gespeichert werden"},
-        {u'|', "Anna;\"\"\"Zur Post\" Gasthof;a@b.de",
+        {u'|', "Anna;\"\"\"Zur Post\"\" Gasthof\";a@b.de",
          "Zeile 2, Feld Nachname: Anführungszeichen (\") am Anfang in \"\"Zur Post\" Gasthof\" kann nicht "
          "gespeichert werden"},
         {u'|', "Anna;Berg\rBach;a@b.de",
          "Zeile 2, Feld Nachname: Zeilenumbruch in \"Berg\rBach\" kann nicht gespeichert werden"},
         {u';', "Anna;\"Bauer; S\"\"x\";a@b.de",
-         "Zeile 2, Feld Nachname: Anführungszeichen (\") zusammen mit dem Trennzeichen (;) in \"Bauer; S\"x\"\" "
+         "Zeile 2, Feld Nachname: Anführungszeichen (\") zusammen mit dem Trennzeichen (;) in \"Bauer; S\"x\" "
          "kann nicht gespeichert werden"},
         {u'|', "Anna;\"Bauer; S\"\"x\";a@b.de", ""}, // the same beside another separator
         {u';', "Anna;Sonne \"Bio\" | Markt;a@b.de", ""},
