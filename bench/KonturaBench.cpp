@@ -270,6 +270,19 @@ void BM_ImportCsv10000(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 
+// Reading alone, by the file's size: a mail program's export of about 5 MB, and 5 MB of empty rows that
+// must cost no more than their bytes.
+void BM_ReadMailCsv(benchmark::State& state, bool emptyRows)
+{
+    QByteArray csv = emptyRows ? QByteArray("Vorname;Nachname;E-Mail-Adresse\r\n") : DatabaseGenerator::mailCsv(1000);
+    const QByteArray more = emptyRows ? QByteArray(";;\r\n") : csv.sliced(csv.indexOf('\n') + 1);
+    while (csv.size() < 5 * 1024 * 1024)
+        csv += more;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MailCsv::read(csv, u'|').records.size());
+    state.SetBytesProcessed(state.iterations() * csv.size());
+}
+
 // A phone's long note under a long parameter list: reading must stay linear in the file's size.
 void BM_ImportVCardQuotedPrintable(benchmark::State& state, bool unclosedQuote)
 {
@@ -292,6 +305,8 @@ BENCHMARK_CAPTURE(BM_Export, text, 0)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Export, web_page, 1)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_Export, mail_csv, 2)->Apply(sizes);
 BENCHMARK(BM_ImportCsv10000)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_ReadMailCsv, addresses_5MB, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadMailCsv, empty_rows_5MB, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ImportVCardQuotedPrintable, long_parameters, false)
     ->Arg(2 * 1024 * 1024)
     ->Unit(benchmark::kMillisecond);

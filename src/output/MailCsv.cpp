@@ -1,6 +1,6 @@
 #include "MailCsv.h"
 
-#include "platform/TextFile.h"
+#include "platform/TextEncoding.h"
 #include "platform/Windows1252.h"
 #include "records/FieldCatalog.h"
 #include "records/RecordLineFormat.h"
@@ -12,19 +12,6 @@
 namespace MailCsv {
 
 namespace {
-
-bool isUtf8(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return true;
-    const bool beyondAscii = std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
-    if (!beyondAscii)
-        return false;
-    // Stateless, so a sequence cut off at the end counts as an error too.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    [[maybe_unused]] const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
-}
 
 // A spreadsheet program (the window opens the file at once) runs a cell starting with one of these as a
 // formula, with whatever the cell says.
@@ -73,7 +60,7 @@ QStringList exportLines(const QList<AddressRecord>& records)
     return out;
 }
 
-QStringList splitLine(const QString& line)
+QStringList splitLine(QStringView line, qsizetype maxFields)
 {
     if (line.isEmpty())
         return {};
@@ -87,11 +74,11 @@ QStringList splitLine(const QString& line)
             for (;;) {
                 const qsizetype close = line.indexOf(u'"', at);
                 if (close < 0) {
-                    field += QStringView(line).sliced(at);
+                    field += line.sliced(at);
                     at = line.size();
                     break;
                 }
-                field += QStringView(line).sliced(at, close - at);
+                field += line.sliced(at, close - at);
                 at = close + 1;
                 if (at < line.size() && line[at] == u'"') {
                     field += u'"';
@@ -103,61 +90,166 @@ QStringList splitLine(const QString& line)
         }
         const qsizetype separator = line.indexOf(u';', at);
         const qsizetype end = separator < 0 ? line.size() : separator;
-        field += line.mid(at, end - at);
+        field += line.sliced(at, end - at);
         fields.append(field);
-        if (separator < 0)
+        if (separator < 0 || fields.size() == maxFields)
             return fields;
         at = separator + 1;
     }
 }
 
-Import read(const QByteArray& bytes, QChar separator)
+namespace {
+
+// Calls take(line, number) for each line of text, numbered from 1 as an editor shows them: a line ends at
+// LF, CR LF or a CR alone (CR CR LF is a line and an empty one), so a CR never stays inside a value.
+template <typename View, typename Take> void forEachLine(View text, Take take)
 {
-    Import result;
-    result.readAsUtf8 = isUtf8(bytes);
-    QString text;
-    if (result.readAsUtf8) {
-        text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-    } else {
-        text = Windows1252::decode(bytes);
+    qsizetype number = 0;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (text[i] != '\n' && text[i] != '\r')
+            continue;
+        take(text.sliced(start, i - start), ++number);
+        if (text[i] == '\r' && i + 1 < size && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
     }
-    static const QStringList columns = {QStringLiteral("Vorname"), QStringLiteral("Nachname"),
-                                        QStringLiteral("E-Mail-Adresse")};
-    const QStringList lines = TextFile::splitLines(text);
-    bool headerSeen = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QStringList fields = splitLine(lines[i]);
-        if (fields.isEmpty())
-            continue;
-        if (!headerSeen) {
-            headerSeen = true;
-            continue;
+    if (start < size)
+        take(text.sliced(start), ++number);
+}
+
+// NUL and other control characters (a tab aside) are never part of a name or an address: such a line
+// comes from a file that is not text, or not in the encoding it was read in.
+bool holdsControlCharacters(QStringView line)
+{
+    return std::any_of(line.begin(), line.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t') || (u >= 0x7F && u <= 0x9F);
+    });
+}
+
+// ";;", what spreadsheets write for an empty row, judged before anything is decoded or built for it.
+template <typename View> bool onlyEmptyCells(View line)
+{
+    return std::all_of(line.begin(), line.end(), [](auto c) { return c == ';' || c == ' ' || c == '\t'; });
+}
+
+class LineImport
+{
+public:
+    LineImport(Import& result, QChar separator) : m_result(result), m_separator(separator) {}
+
+    // Lines after the header that hold no value: nothing to decode.
+    template <typename View> bool passesOver(View line) const
+    {
+        return line.isEmpty() || (m_headerSeen && onlyEmptyCells(line));
+    }
+
+    // notUtf8: the line held bytes that are no UTF-8 in a file read as UTF-8.
+    void take(QString line, qsizetype number, bool notUtf8 = false)
+    {
+        if (line.isEmpty())
+            return;
+        if (!m_headerSeen) {
+            m_headerSeen = true;
+            return;
         }
+        if (notUtf8) {
+            m_result.refused.append(QStringLiteral("Zeile %1 enthält Bytes, die kein UTF-8 sind (die übrige Datei "
+                                                   "ist UTF-8) und wird nicht übernommen")
+                                        .arg(number));
+            return;
+        }
+        if (holdsControlCharacters(line)) {
+            m_result.refused.append(
+                QStringLiteral("Zeile %1 enthält Steuerzeichen und ist kein Text; sie wird nicht übernommen")
+                    .arg(number));
+            return;
+        }
+        // Accents written as a letter and a combining mark (as macOS exports) join into the letters the
+        // database can hold.
+        if (!Windows1252::canEncode(line))
+            line = line.normalized(QString::NormalizationForm_C);
+        QStringList fields = splitLine(line, 3);
         while (fields.size() < 3)
             fields.append(QString());
-        for (int f = 0; f < 3; ++f)
-            fields[f] = fromCell(fields[f]);
+        if (std::all_of(fields.cbegin(), fields.cend(), [](const QString& f) { return f.trimmed().isEmpty(); }))
+            return;
+        for (QString& field : fields)
+            field = fromCell(field);
         QStringList problems;
         for (int f = 0; f < 3; ++f) {
             if (const QString refused = Windows1252::unencodableCharacters(fields[f]); !refused.isEmpty()) {
-                problems.append(QStringLiteral("Feld %1: \"%2\"").arg(columns[f], refused));
-            } else if (const auto obstacle = RecordLineFormat::obstacle(fields[f], separator);
+                problems.append(QStringLiteral("Feld %1: \"%2\"").arg(columns()[f], refused));
+            } else if (const auto obstacle = RecordLineFormat::obstacle(fields[f], m_separator);
                        obstacle != RecordLineFormat::Obstacle::None) {
                 // Stored anyway, the value would shift the record's fields at the next load.
                 problems.append(QStringLiteral("Feld %1: %2 in \"%3\"")
-                                    .arg(columns[f], RecordLineFormat::describe(obstacle, separator), fields[f]));
+                                    .arg(columns()[f], RecordLineFormat::describe(obstacle, m_separator), fields[f]));
             }
         }
         if (!problems.isEmpty()) {
-            result.refused.append(QStringLiteral("Zeile %1, ").arg(i + 1) + problems.join(QStringLiteral(", ")) +
-                                  QStringLiteral(" kann nicht gespeichert werden"));
-            continue;
+            m_result.refused.append(QStringLiteral("Zeile %1, ").arg(number) + problems.join(QStringLiteral(", ")) +
+                                    QStringLiteral(" kann nicht gespeichert werden"));
+            return;
         }
         AddressRecord record;
         record.setField(Field::NachnameFirma, fields[1]);
         record.setField(Field::Vorname, fields[0]);
         record.setField(Field::PeMail, fields[2]);
-        result.records.append(record);
+        m_result.records.append(std::move(record));
+    }
+
+private:
+    static const QStringList& columns()
+    {
+        static const QStringList names = {QStringLiteral("Vorname"), QStringLiteral("Nachname"),
+                                          QStringLiteral("E-Mail-Adresse")};
+        return names;
+    }
+
+    Import& m_result;
+    QChar m_separator;
+    bool m_headerSeen = false;
+};
+
+} // namespace
+
+Import read(const QByteArray& bytes, QChar separator)
+{
+    Import result;
+    const TextEncoding::Guess guess = TextEncoding::guess(bytes);
+    result.encoding = guess.encoding;
+    const QByteArrayView body = QByteArrayView(bytes).sliced(guess.byteOrderMarkSize);
+    LineImport lines(result, separator);
+    // Line by line, so memory follows the records made, not the file's lines.
+    switch (guess.encoding) {
+    case TextEncoding::Encoding::Utf16LE:
+    case TextEncoding::Encoding::Utf16BE: {
+        QStringDecoder decoder(guess.encoding == TextEncoding::Encoding::Utf16LE ? QStringDecoder::Utf16LE
+                                                                                 : QStringDecoder::Utf16BE,
+                               QStringConverter::Flag::Stateless);
+        const QString text = decoder.decode(body);
+        forEachLine(QStringView(text),
+                    [&](QStringView line, qsizetype number) { lines.take(line.toString(), number); });
+        break;
+    }
+    case TextEncoding::Encoding::Utf8:
+        forEachLine(body, [&](QByteArrayView line, qsizetype number) {
+            if (lines.passesOver(line))
+                return;
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+            QString text = decoder.decode(line);
+            lines.take(std::move(text), number, decoder.hasError());
+        });
+        break;
+    case TextEncoding::Encoding::Windows1252:
+        forEachLine(body, [&](QByteArrayView line, qsizetype number) {
+            if (!lines.passesOver(line))
+                lines.take(Windows1252::decode(line), number);
+        });
+        break;
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TextEncoding.h"
 #include "records/AddressRecord.h"
 
 #include <QByteArray>
@@ -15,21 +16,23 @@ namespace MailCsv {
 QStringList exportLines(const QList<AddressRecord>& records);
 
 // One line split at ";" outside double quotes; a field that begins with a double quote runs to the
-// closing one, the quotes removed and two quotes inside read as one. An empty line has no fields.
-QStringList splitLine(const QString& line);
+// closing one, the quotes removed and two quotes inside read as one. An empty line has no fields; with
+// maxFields, what follows that many fields is not looked at.
+QStringList splitLine(QStringView line, qsizetype maxFields = -1);
 
 struct Import
 {
     QList<AddressRecord> records; // one per data line, in file order
-    QStringList refused;          // lines left out, each saying which line and field and why
-    bool readAsUtf8 = false;
+    QStringList refused;          // lines left out, each saying which line and why
+    TextEncoding::Encoding encoding = TextEncoding::Encoding::Windows1252;
 };
 
-// Reads a whole file (an apostrophe the export put before a formula start is taken away again): UTF-8 when it starts
-// with a byte-order mark or is valid UTF-8 with characters beyond ASCII (what current mail programs write),
-// Windows-1252 otherwise. Empty lines are dropped, the first remaining line is the header. A line is not imported but
-// listed in refused when the database could not store a value of it: a character Windows-1252 cannot hold, or a text
-// its line format with separator would not give back.
+// Reads a whole file in the encoding TextEncoding::guess sees in it (mail programs write Windows-1252,
+// UTF-8 or UTF-16). Empty lines and lines of empty cells are dropped; the first remaining line is the
+// header. An apostrophe the export put before a formula start is taken away again. A line is not imported
+// but listed in refused when it holds control characters (no text), bytes that are no UTF-8 in a UTF-8
+// file, or a value the database could not store: a character Windows-1252 cannot hold, or a text its line
+// format with separator would not give back.
 Import read(const QByteArray& bytes, QChar separator);
 
 } // namespace MailCsv

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace VCardLine {
@@ -14,23 +15,50 @@ namespace {
 
 // --- Lines ---------------------------------------------------------------------------------------------
 
-QList<QByteArrayView> physicalLines(QByteArrayView bytes)
+// Walks the physical lines of a file one at a time (a line ends at CR LF, LF or CR), so no list of them is
+// ever built: a file of millions of empty lines costs nothing beyond its own bytes.
+class PhysicalLines
 {
-    QList<QByteArrayView> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        lines.append(bytes.sliced(start, i - start));
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+public:
+    explicit PhysicalLines(QByteArrayView bytes) : m_bytes(bytes) {}
+
+    bool atEnd() const { return m_at >= m_bytes.size(); }
+    QByteArrayView peek()
+    {
+        if (!m_peeked)
+            m_peeked = scan();
+        return m_peeked->line;
     }
-    if (start < bytes.size())
-        lines.append(bytes.sliced(start));
-    return lines;
-}
+    QByteArrayView next()
+    {
+        const QByteArrayView line = peek();
+        m_at = m_peeked->next;
+        m_peeked.reset();
+        return line;
+    }
+
+private:
+    struct Scanned
+    {
+        QByteArrayView line;
+        qsizetype next = 0;
+    };
+    Scanned scan() const
+    {
+        for (qsizetype i = m_at; i < m_bytes.size(); ++i) {
+            const char c = m_bytes[i];
+            if (c != '\n' && c != '\r')
+                continue;
+            const qsizetype next = c == '\r' && i + 1 < m_bytes.size() && m_bytes[i + 1] == '\n' ? i + 2 : i + 1;
+            return {m_bytes.sliced(m_at, i - m_at), next};
+        }
+        return {m_bytes.sliced(m_at), m_bytes.size()};
+    }
+
+    QByteArrayView m_bytes;
+    qsizetype m_at = 0;
+    std::optional<Scanned> m_peeked;
+};
 
 // The colon that ends name and parameters; a quoted parameter value may hold colons and semicolons.
 qsizetype headerEnd(QByteArrayView line)
@@ -77,28 +105,32 @@ bool isCardBoundary(QByteArrayView line)
 
 // Joins folded lines: a line that starts with a blank or a tab continues the one before, that blank
 // removed. A quoted-printable value that ends in "=" continues on the next line as it is (2.1's soft
-// line break, which Android writes).
-QList<QByteArray> logicalLines(QByteArrayView bytes)
+// line break, which Android writes). Lines of nothing but blanks are passed over without a copy.
+template <typename Handle> void forEachLogicalLine(QByteArrayView bytes, Handle handle)
 {
-    const QList<QByteArrayView> lines = physicalLines(bytes);
-    QList<QByteArray> logical;
-    for (qsizetype i = 0; i < lines.size();) {
-        QByteArray line = lines[i++].toByteArray();
-        if (isCardBoundary(line)) {
-            logical.append(std::move(line));
+    PhysicalLines lines(bytes);
+    while (!lines.atEnd()) {
+        const QByteArrayView first = lines.next();
+        if (isCardBoundary(first)) {
+            handle(first.toByteArray());
             continue;
         }
+        const bool continued =
+            !lines.atEnd() && !lines.peek().isEmpty() && (lines.peek().front() == ' ' || lines.peek().front() == '\t');
+        if (first.trimmed().isEmpty() && !continued)
+            continue;
+        QByteArray line = first.toByteArray();
         // Decided once, when the header's colon has come: a long value is never scanned again for it, which
         // would make reading quadratic in the length of the value. Once set, the colon is in the line, so a
         // final "=" belongs to the value.
         std::optional<bool> quotedPrintable = isQuotedPrintable(line);
-        while (i < lines.size() && !isCardBoundary(lines[i])) {
+        while (!lines.atEnd() && !isCardBoundary(lines.peek())) {
             QByteArrayView added;
             if (line.endsWith('=') && quotedPrintable.value_or(false)) {
                 line.chop(1);
-                added = lines[i++];
-            } else if (!lines[i].isEmpty() && (lines[i][0] == ' ' || lines[i][0] == '\t')) {
-                added = lines[i++].sliced(1);
+                added = lines.next();
+            } else if (!lines.peek().isEmpty() && (lines.peek().front() == ' ' || lines.peek().front() == '\t')) {
+                added = lines.next().sliced(1);
             } else {
                 break;
             }
@@ -106,9 +138,8 @@ QList<QByteArray> logicalLines(QByteArrayView bytes)
             if (!quotedPrintable && added.contains(':'))
                 quotedPrintable = isQuotedPrintable(line);
         }
-        logical.append(std::move(line));
+        handle(std::move(line));
     }
-    return logical;
 }
 
 // --- Parameters and properties ------------------------------------------------------------------------
@@ -324,12 +355,12 @@ QList<Card> splitCards(const QByteArray& file)
     // 2.1 writes an agent's card as the lines after an empty AGENT value; any other BEGIN:VCARD inside a
     // card means that card lost its END:VCARD, and the new one is the next person's, not a nested one.
     bool agentOpen = false;
-    for (const QByteArray& line : logicalLines(bytes)) {
+    forEachLogicalLine(bytes, [&](const QByteArray& line) {
         if (line.trimmed().isEmpty())
-            continue;
+            return;
         std::optional<Property> property = parseProperty(line);
         if (!property)
-            continue;
+            return;
         const bool vcard = property->value.trimmed().toUpper() == "VCARD";
         const bool agentBefore =
             std::exchange(agentOpen, property->name == "AGENT" && property->value.trimmed().isEmpty());
@@ -348,7 +379,7 @@ QList<Card> splitCards(const QByteArray& file)
             // Deeper lines belong to a card nested in a 2.1 AGENT: not this person.
             cards.last().properties.append(std::move(*property));
         }
-    }
+    });
     return cards;
 }
 

@@ -183,6 +183,7 @@ public:
     }
     // Property -> the characters of its values that have no Windows-1252 byte.
     const QMap<QByteArray, QString>& unstorable() const { return m_unstorable; }
+    bool holdsControlCharacters() const { return m_controlCharacters; }
     const QStringList& labels() const { return m_labels; }
 
 private:
@@ -214,14 +215,24 @@ private:
 
     void check(const QString& value, const Property& p)
     {
+        // NUL and other control characters are no part of a name or an address: a file that is not text,
+        // or a broken one. Line breaks and tabs of notes are text.
+        if (std::any_of(value.cbegin(), value.cend(), [](QChar c) {
+                const char16_t u = c.unicode();
+                return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F;
+            }))
+            m_controlCharacters = true;
         const QString refused = Windows1252::unencodableCharacters(value);
+        if (refused.isEmpty())
+            return;
         QString& known = m_unstorable[p.name];
+        QSet<char16_t>& seen = m_unstorableSeen[p.name];
         for (const QChar c : refused) {
-            if (!known.contains(c))
+            if (!seen.contains(c.unicode())) {
+                seen.insert(c.unicode());
                 known += c;
+            }
         }
-        if (known.isEmpty())
-            m_unstorable.remove(p.name);
     }
     // Into the field if it is still empty; false when it is taken.
     bool put(int field, const QString& value, const Property& p)
@@ -485,6 +496,8 @@ private:
     QStringList m_labels; // in the order first noted
     QSet<QString> m_labelSet;
     QMap<QByteArray, QString> m_unstorable;
+    QHash<QByteArray, QSet<char16_t>> m_unstorableSeen; // beside it, so a long list is not searched per character
+    bool m_controlCharacters = false;
 };
 
 } // namespace
@@ -498,6 +511,14 @@ Import read(const QByteArray& bytes, QChar separator)
         const CardReader card(cards[i].properties);
         if (!cards[i].ended) {
             result.unended.append(QStringLiteral("Karte %1 (%2) endet ohne END:VCARD").arg(i + 1).arg(card.name()));
+        }
+        if (card.holdsControlCharacters()) {
+            result.refused.append(
+                QStringLiteral("Karte %1 (%2) enthält Steuerzeichen und ist kein Text; sie wird "
+                               "nicht übernommen")
+                    .arg(i + 1)
+                    .arg(card.name().removeIf([](QChar c) { return c.category() == QChar::Other_Control; })));
+            continue;
         }
         if (!card.unstorable().isEmpty()) {
             QStringList problems;

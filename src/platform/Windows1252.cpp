@@ -1,6 +1,7 @@
 #include "Windows1252.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -49,9 +50,17 @@ bool canEncode(QStringView text)
 QString unencodableCharacters(QStringView text)
 {
     QString result;
+    // Marked in a table, so a long text of many different characters is not searched once per character.
+    std::vector<bool> listed;
     for (const QChar c : text) {
-        if (byteFor(c.unicode()) < 0 && !result.contains(c))
+        if (byteFor(c.unicode()) >= 0)
+            continue;
+        if (listed.empty())
+            listed.resize(0x10000);
+        if (!listed[c.unicode()]) {
+            listed[c.unicode()] = true;
             result.append(c);
+        }
     }
     return result;
 }

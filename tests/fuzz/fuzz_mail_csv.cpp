@@ -1,6 +1,6 @@
 // The mail CSV import: any bytes read without failing; every imported value can be stored in the
-// Windows-1252 database and comes back unchanged from its line format; no more records than data lines;
-// and records whose values the CSV format can carry come back unchanged from export and import.
+// Windows-1252 database, comes back unchanged from its line format and holds no line break; no more
+// records than lines; and the records come back unchanged from export and import.
 #include "FuzzCheck.h"
 #include "output/MailCsv.h"
 #include "platform/TextFile.h"
@@ -10,16 +10,6 @@
 
 #include <QByteArray>
 
-namespace {
-
-// The import reads line by line, so only a line break stays beyond what a cell can carry.
-bool carriable(const QString& value)
-{
-    return !value.contains(u'\n') && !value.contains(u'\r');
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -27,9 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     const QChar separator = QChar(char16_t(size % 3 == 0 ? u'|' : size % 3 == 1 ? u';' : u'\t'));
     const MailCsv::Import import = MailCsv::read(bytes, separator);
 
+    // A line ends at LF, CR LF or a CR alone; in UTF-16 every such character still holds one of these bytes.
     qsizetype lines = 0;
-    for (const char c : bytes)
-        lines += c == '\n';
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        lines += bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
     FUZZ_CHECK(import.records.size() + import.refused.size() <= lines + 1);
 
     QList<AddressRecord> carried;
@@ -37,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         for (int field : {Field::NachnameFirma, Field::Vorname, Field::PeMail}) {
             FUZZ_CHECK(Windows1252::canEncode(r.field(field)));
             FUZZ_CHECK(RecordLineFormat::roundTrips(r.field(field), separator));
+            FUZZ_CHECK(!r.field(field).contains(u'\n') && !r.field(field).contains(u'\r'));
         }
         FUZZ_CHECK(r.field(Field::GeMail).isEmpty() && r.field(Field::Geburtstag).isEmpty());
-        if (carriable(r.field(Field::NachnameFirma)) && carriable(r.field(Field::Vorname)) &&
-            carriable(r.field(Field::PeMail)) && !r.field(Field::PeMail).isEmpty() &&
+        if (!r.field(Field::PeMail).isEmpty() &&
             !(r.field(Field::Vorname).isEmpty() && r.field(Field::NachnameFirma).isEmpty()))
             carried.append(r);
     }
@@ -50,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     const MailCsv::Import again = MailCsv::read(exported, separator);
     // Every exported line comes back, as a record or as a line left out with its reason.
     FUZZ_CHECK(again.records.size() + again.refused.size() == carried.size());
-    // Windows-1252 text that happens to be valid UTF-8 (such as "Ã¤") is taken for UTF-8: the price of
+    // Windows-1252 text that reads as plausible UTF-8 (such as "Ã¤") is taken for UTF-8: the price of
     // reading what current mail programs write. Only the other files must come back unchanged.
-    if (again.readAsUtf8)
+    if (again.encoding != TextEncoding::Encoding::Windows1252)
         return 0;
     FUZZ_CHECK(again.records.size() == carried.size());
     for (qsizetype i = 0; i < carried.size(); ++i) {

@@ -123,7 +123,7 @@ TEST(MailCsv, ReadsWhatMailProgramsWriteAndRefusesWhatCannotBeStored)
     MailCsv::Import import = MailCsv::read(cp1252("Vorname;Nachname;E-Mail\r\n\r\nJörg;Müller;j@m.de\r\nNur;Name\r\n"
                                                   "A;B;c@d.de;extra\r\n"),
                                            u'|');
-    EXPECT_FALSE(import.readAsUtf8);
+    EXPECT_EQ(import.encoding, TextEncoding::Encoding::Windows1252);
     EXPECT_EQ(names(import), QStringList({"Jörg|Müller|j@m.de", "Nur|Name|", "A|B|c@d.de"}));
 
     // UTF-8 with and without a byte-order mark, as current mail programs write it.
@@ -131,7 +131,7 @@ TEST(MailCsv, ReadsWhatMailProgramsWriteAndRefusesWhatCannotBeStored)
         QStringLiteral("First;Last;Mail\nJörg;Müller;j@m.de\nŁukasz;Wiśniewski;l@w.pl\n€;x;y\n").toUtf8();
     for (const QByteArray& bytes : {utf8, QByteArray("\xEF\xBB\xBF") + utf8}) {
         import = MailCsv::read(bytes, u'|');
-        EXPECT_TRUE(import.readAsUtf8);
+        EXPECT_EQ(import.encoding, TextEncoding::Encoding::Utf8);
         EXPECT_EQ(names(import), QStringList({"Jörg|Müller|j@m.de", "€|x|y"}));
         EXPECT_EQ(import.refused,
                   QStringList({"Zeile 3, Feld Vorname: \"Ł\", Feld Nachname: \"ś\" kann nicht gespeichert werden"}));
@@ -140,8 +140,78 @@ TEST(MailCsv, ReadsWhatMailProgramsWriteAndRefusesWhatCannotBeStored)
     // Only the header: nothing; a Windows-1252 byte that is no UTF-8 keeps the file Windows-1252.
     EXPECT_TRUE(MailCsv::read("Vorname;Nachname;E-Mail\r\n", u'|').records.isEmpty());
     import = MailCsv::read("h\r\nJ\xF6rg;M\xFCller;x\r\n", u'|');
-    EXPECT_FALSE(import.readAsUtf8);
+    EXPECT_EQ(import.encoding, TextEncoding::Encoding::Windows1252);
     EXPECT_EQ(names(import), QStringList({"Jörg|Müller|x"}));
+}
+
+TEST(MailCsv, ReadsEncodingAndLinesAsAPersonWould)
+{
+    const auto utf16 = [](const QString& text, bool littleEndian, bool mark) {
+        QByteArray bytes = mark ? QByteArray(littleEndian ? "\xFF\xFE" : "\xFE\xFF") : QByteArray();
+        for (const QChar c : text) {
+            const char low = char(c.unicode() & 0xFF);
+            const char high = char(c.unicode() >> 8);
+            bytes +=
+                littleEndian ? QByteArray{&low, 1} + QByteArray{&high, 1} : QByteArray{&high, 1} + QByteArray{&low, 1};
+        }
+        return bytes;
+    };
+    const QString text = QStringLiteral("Vorname;Nachname;E-Mail\r\nJörg;Groß–Gerau;j@g.de\r\n");
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        TextEncoding::Encoding encoding;
+        QStringList records;
+        QStringList refused;
+    } cases[] = {
+        {"Windows-1252 whose bytes are valid UTF-8 (ß– is DF 96)",
+         "h\r\nAnna;Gro\xDF\x96Gerau;a@b.de\r\n",
+         TextEncoding::Encoding::Windows1252,
+         {"Anna|Groß–Gerau|a@b.de"},
+         {}},
+        {"UTF-8 with one stray byte",
+         "h\nJ\xC3\xB6rg;M\xC3\xBCller;j@m.de\nAnna;Stra\xDF"
+         "e;a@b.de\n\xC3\x84nne;\xC3\x96;x\n",
+         TextEncoding::Encoding::Utf8,
+         {"Jörg|Müller|j@m.de", "Änne|Ö|x"},
+         {"Zeile 3 enthält Bytes, die kein UTF-8 sind (die übrige Datei ist UTF-8) und wird nicht übernommen"}},
+        {"UTF-8 accents as combining marks",
+         "h\nMu\xCC\x88ller;J\xC3\xB6rg;x\n",
+         TextEncoding::Encoding::Utf8,
+         {"Müller|Jörg|x"},
+         {}},
+        {"CR CR LF", "h\r\r\nA;B;c\r\r\nD;E;f\r\r\n", TextEncoding::Encoding::Windows1252, {"A|B|c", "D|E|f"}, {}},
+        {"CR alone", "h\rA;B;c\rD;\"E\rF\";f", TextEncoding::Encoding::Windows1252, {"A|B|c", "D|E|", "F\"|f|"}, {}},
+        {"UTF-16 LE with byte-order mark",
+         utf16(text, true, true),
+         TextEncoding::Encoding::Utf16LE,
+         {"Jörg|Groß–Gerau|j@g.de"},
+         {}},
+        {"UTF-16 BE with byte-order mark",
+         utf16(text, false, true),
+         TextEncoding::Encoding::Utf16BE,
+         {"Jörg|Groß–Gerau|j@g.de"},
+         {}},
+        {"UTF-16 LE without byte-order mark",
+         utf16(text, true, false),
+         TextEncoding::Encoding::Utf16LE,
+         {"Jörg|Groß–Gerau|j@g.de"},
+         {}},
+        {"NUL bytes and control characters",
+         QByteArray("h\nA;B;c\nA\0B;C;d\nE;\x01\x02;f\n", 22),
+         TextEncoding::Encoding::Windows1252,
+         {"A|B|c"},
+         {"Zeile 3 enthält Steuerzeichen und ist kein Text; sie wird nicht übernommen",
+          "Zeile 4 enthält Steuerzeichen und ist kein Text; sie wird nicht übernommen"}},
+        {"rows of empty cells", "h\n;;\n;\nA;;\n;;;\n \t; ;\n\" \";;\n", TextEncoding::Encoding::Windows1252, {"A||"}, {}},
+    };
+    for (const auto& c : cases) {
+        const MailCsv::Import import = MailCsv::read(c.bytes, u'|');
+        EXPECT_EQ(import.encoding, c.encoding) << c.what;
+        EXPECT_EQ(names(import), c.records) << c.what;
+        EXPECT_EQ(import.refused, c.refused) << c.what;
+    }
 }
 
 TEST(MailCsv, RefusesLinesWhoseValuesTheDatabaseLineCannotGiveBack)
@@ -164,8 +234,6 @@ TEST(MailCsv, RefusesLinesWhoseValuesTheDatabaseLineCannotGiveBack)
         {u'|', "Anna;\"\"\"Zur Post\"\" Gasthof\";a@b.de",
          "Zeile 2, Feld Nachname: Anführungszeichen (\") am Anfang in \"\"Zur Post\" Gasthof\" kann nicht "
          "gespeichert werden"},
-        {u'|', "Anna;Berg\rBach;a@b.de",
-         "Zeile 2, Feld Nachname: Zeilenumbruch in \"Berg\rBach\" kann nicht gespeichert werden"},
         {u';', "Anna;\"Bauer; S\"\"x\";a@b.de",
          "Zeile 2, Feld Nachname: Anführungszeichen (\") zusammen mit dem Trennzeichen (;) in \"Bauer; S\"x\" "
          "kann nicht gespeichert werden"},

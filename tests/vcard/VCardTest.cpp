@@ -274,6 +274,20 @@ TEST(VCardReader, FindsTheCardsInWhateverSurroundsThem)
         EXPECT_EQ(read.records[0].field(Field::Vorname), QStringLiteral("Jörg"));
     }
     EXPECT_EQ(VCardReader::read("kein vCard", u'|').cards, 0);
+
+    // Blank lines anywhere are passed over; a card with a NUL byte or another control character is no text
+    // and is refused, not stored.
+    const VCardReader::Import blanks =
+        readCard("\r\n \r\n\t\r\nBEGIN:VCARD\r\n\r\n  \r\nN:Berg;Anna;;;\r\n\r\nEND:VCARD\r\n\r\n\r\n" +
+                 QString::fromLatin1("BEGIN:VCARD\r\nN:Nu\0ll;;;;\r\nEND:VCARD\r\nBEGIN:VCARD\r\nNOTE:a\x01"
+                                     "b\r\nEND:VCARD\r\n",
+                                     60));
+    EXPECT_EQ(blanks.cards, 3);
+    ASSERT_EQ(blanks.records.size(), 1);
+    expectFields(blanks.records[0], {{1, "Berg"}, {2, "Anna"}}, "blank lines");
+    EXPECT_EQ(blanks.refused,
+              QStringList({"Karte 2 (Null) enthält Steuerzeichen und ist kein Text; sie wird nicht übernommen",
+                           "Karte 3 (ohne Namen) enthält Steuerzeichen und ist kein Text; sie wird nicht übernommen"}));
 }
 
 TEST(VCardReader, NoValueRunsIntoTheNextCard)
