@@ -143,10 +143,11 @@ void OutputCommands::ButtonWebdateiErstellenClick()
 
 void OutputCommands::exportList(const QStringList& captions, const QList<QStringList>& rows, const QString& sheetName)
 {
-    SpreadsheetExport::transfer(m_services.spreadsheet, captions, rows, sheetName, [this](const QString& text) {
-        m_window.setStatus(text);
-        QApplication::processEvents();
-    });
+    SpreadsheetExport::transfer(m_services.spreadsheet, captions, rows, sheetName, SpreadsheetExport::Show::Yes,
+                                [this](const QString& text) {
+                                    m_window.setStatus(text);
+                                    QApplication::processEvents();
+                                });
 }
 
 void OutputCommands::ButtonExcelExportClick()

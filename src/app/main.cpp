@@ -15,7 +15,6 @@
 #include "platform/XlsxSpreadsheet.h"
 
 #include <QCommandLineParser>
-#include <QStandardPaths>
 #include <QTextStream>
 
 #include <csignal>
@@ -144,9 +143,7 @@ int main(int argc, char** argv)
     QtDesktopOpener opener;
     QtDialogRunner dialogs;
     QtPrinter printer;
-    // Workbooks go to the cache: the user saves them where wanted from the spreadsheet program.
-    XlsxSpreadsheet spreadsheet(
-        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Kontura"), opener);
+    XlsxSpreadsheet spreadsheet(XlsxSpreadsheet::cacheFolder(), opener);
     QtClipboard clipboard;
     TForm1 window(
         {prompts, clock, opener, dialogs, printer, spreadsheet, clipboard},

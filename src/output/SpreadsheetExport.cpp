@@ -5,11 +5,11 @@
 namespace SpreadsheetExport {
 
 void transfer(Spreadsheet& sheet, const QStringList& captions, const QList<QStringList>& rows, const QString& sheetName,
-              const std::function<void(const QString&)>& status)
+              Show show, const std::function<void(const QString&)>& status)
 {
     status(QStringLiteral("Excel wird gestartet...."));
     sheet.start();
-    sheet.setVisible(true);
+    sheet.setVisible(show == Show::Yes);
     sheet.addWorkbook();
     sheet.nameFirstSheet(sheetName);
     sheet.selectSheet(sheetName);

@@ -10,9 +10,16 @@ class Spreadsheet;
 // Copies a list with its column captions into a new workbook of a spreadsheet application.
 namespace SpreadsheetExport {
 
+// Whether the workbook is shown once written: the window shows it, the command line never does.
+enum class Show
+{
+    Yes,
+    No
+};
+
 // rows: one per entry, its first cell the entry's caption; status receives the progress texts.
 // Throws SpreadsheetError when the application fails at any step.
 void transfer(Spreadsheet& sheet, const QStringList& captions, const QList<QStringList>& rows, const QString& sheetName,
-              const std::function<void(const QString&)>& status);
+              Show show, const std::function<void(const QString&)>& status);
 
 } // namespace SpreadsheetExport

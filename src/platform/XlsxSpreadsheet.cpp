@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <xlsxwriter.h>
 
@@ -34,8 +35,23 @@ std::optional<Cell> cellAddress(QStringView text)
 
 } // namespace
 
-XlsxSpreadsheet::XlsxSpreadsheet(QString folder, DesktopOpener& opener) : m_folder(std::move(folder)), m_opener(opener)
+XlsxSpreadsheet::XlsxSpreadsheet(QString folder, QString file, DesktopOpener& opener)
+    : m_folder(std::move(folder)), m_file(std::move(file)), m_opener(opener)
 {
+}
+
+XlsxSpreadsheet::XlsxSpreadsheet(QString folder, DesktopOpener& opener) : XlsxSpreadsheet(std::move(folder), {}, opener)
+{
+}
+
+XlsxSpreadsheet XlsxSpreadsheet::atFile(QString file, DesktopOpener& opener)
+{
+    return XlsxSpreadsheet({}, std::move(file), opener);
+}
+
+QString XlsxSpreadsheet::cacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Kontura");
 }
 
 int XlsxSpreadsheet::columnNumber(QStringView letters)
@@ -63,7 +79,7 @@ double XlsxSpreadsheet::fittedWidth(const QString& text, bool bold)
 
 void XlsxSpreadsheet::start()
 {
-    if (!QDir().mkpath(m_folder))
+    if (!m_folder.isEmpty() && !QDir().mkpath(m_folder))
         throw SpreadsheetError("Der Ordner " + m_folder.toStdString() + " kann nicht angelegt werden.");
     m_started = true;
 }
@@ -73,8 +89,10 @@ void XlsxSpreadsheet::addWorkbook()
     if (!m_started)
         throw SpreadsheetError("Die Tabellenkalkulation ist nicht gestartet.");
     // A name of its own for every export, so a workbook still open in the spreadsheet program stays as it is.
-    m_path = QDir(m_folder).filePath(
-        QStringLiteral("Adressbuch-%1.xlsx").arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz")));
+    m_path = !m_folder.isEmpty()
+                 ? QDir(m_folder).filePath(QStringLiteral("Adressbuch-%1.xlsx")
+                                               .arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz")))
+                 : m_file;
     m_cells.clear();
     m_fonts.clear();
     m_sheetName.clear();

@@ -9,11 +9,14 @@
 class DesktopOpener;
 
 // The spreadsheet "application" on Linux: the calls build a real .xlsx workbook (libxlsxwriter), which
-// finish() writes into the given folder and opens with the desktop's spreadsheet program.
+// finish() writes and, when visible, opens with the desktop's spreadsheet program.
 class XlsxSpreadsheet final : public Spreadsheet
 {
 public:
+    // Every workbook under a name of its own in folder.
     XlsxSpreadsheet(QString folder, DesktopOpener& opener);
+    // Every workbook at file, whose folder is the user's own choice and stays as it is.
+    static XlsxSpreadsheet atFile(QString file, DesktopOpener& opener);
 
     void start() override;
     void setVisible(bool visible) override { m_visible = visible; }
@@ -28,12 +31,17 @@ public:
     // The workbook written by finish().
     QString path() const { return m_path; }
 
+    // Where the window's workbooks go: the user saves them where wanted from the spreadsheet program.
+    static QString cacheFolder();
+
     // "A" is 1, "Z" 26, "AA" 27, "AZ" 52; 0 for anything else.
     static int columnNumber(QStringView letters);
     // The width in characters that shows text whole.
     static double fittedWidth(const QString& text, bool bold);
 
 private:
+    XlsxSpreadsheet(QString folder, QString file, DesktopOpener& opener);
+
     struct Font
     {
         int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
@@ -43,7 +51,8 @@ private:
     };
     const Font* fontAt(int row, int column) const;
 
-    QString m_folder;
+    QString m_folder; // empty when every workbook goes to m_file
+    QString m_file;
     DesktopOpener& m_opener;
     QString m_path;
     QString m_sheetName;

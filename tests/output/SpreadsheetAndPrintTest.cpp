@@ -4,10 +4,10 @@
 #include "support/QtPrinters.h"
 #include "support/RecordingOpener.h"
 #include "support/TempDataDir.h"
+#include "support/WorkbookReader.h"
 
 #include <QDir>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
@@ -16,14 +16,7 @@
 
 namespace {
 
-QJsonObject readWorkbook(const QString& path)
-{
-    QProcess reader;
-    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(KONTURA_OUTPUT_TEST_DIR "/read_xlsx.py"), path});
-    EXPECT_TRUE(reader.waitForFinished(20000));
-    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-}
+void ignoreStatus(const QString&) {}
 
 QString run(const QString& program, const QStringList& arguments)
 {
@@ -43,7 +36,8 @@ TEST(XlsxSpreadsheet, TheListArrivesAsAFormattedWorkbookAndIsOpened)
     QStringList status;
     SpreadsheetExport::transfer(sheet, {"Nachname/Firma", "Vorname", "Geburtstag"},
                                 {{"Müller & Söhne GmbH und Co. KG", "Jörg", "1980-02-03"}, {"Berg"}},
-                                QStringLiteral("Adressbuch"), [&](const QString& text) { status.append(text); });
+                                QStringLiteral("Adressbuch"), SpreadsheetExport::Show::Yes,
+                                [&](const QString& text) { status.append(text); });
     EXPECT_EQ(status, QStringList({"Excel wird gestartet....", "Datentransfer -> Excel....",
                                    "Datentransfer nach Excel beendet!"}));
     ASSERT_EQ(opener.opened.size(), 1);
@@ -74,8 +68,20 @@ TEST(XlsxSpreadsheet, TheListArrivesAsAFormattedWorkbookAndIsOpened)
 
     // Without a program for the file the export fails.
     opener.succeed = false;
-    EXPECT_THROW(SpreadsheetExport::transfer(sheet, {"A"}, {}, "Adressbuch", [](const QString&) {}), SpreadsheetError);
-    EXPECT_THROW(SpreadsheetExport::transfer(sheet, {"A"}, {}, "Ad/ress", [](const QString&) {}), SpreadsheetError);
+    EXPECT_THROW(
+        SpreadsheetExport::transfer(sheet, {"A"}, {}, "Adressbuch", SpreadsheetExport::Show::Yes, ignoreStatus),
+        SpreadsheetError);
+    EXPECT_THROW(SpreadsheetExport::transfer(sheet, {"A"}, {}, "Ad/ress", SpreadsheetExport::Show::Yes, ignoreStatus),
+                 SpreadsheetError);
+
+    // Not shown, it is never handed to a program; asked to, it goes to a file of the user's choice.
+    XlsxSpreadsheet chosen = XlsxSpreadsheet::atFile(folder.file("liste.xlsx"), opener);
+    opener.opened.clear();
+    EXPECT_NO_THROW(SpreadsheetExport::transfer(chosen, {"A"}, {{"Anna"}}, "Adressbuch", SpreadsheetExport::Show::No,
+                                                ignoreStatus));
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_EQ(chosen.path(), folder.file("liste.xlsx"));
+    EXPECT_EQ(cellText(readWorkbook(chosen.path()), "A2"), "Anna");
 }
 
 TEST(QtPrinter, PrintsTheLinesAsOneTitledJob)
