@@ -1,6 +1,7 @@
 #include "XlsxSpreadsheet.h"
 
 #include "DesktopOpener.h"
+#include "StagedFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,6 +10,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -33,6 +35,17 @@ std::optional<Cell> cellAddress(QStringView text)
     return Cell{row, column};
 }
 
+std::string str(const QString& text)
+{
+    return text.toStdString();
+}
+
+// Frees a workbook that is given up before workbook_close(), which frees it itself.
+struct WorkbookFree
+{
+    void operator()(lxw_workbook* workbook) const { lxw_workbook_free(workbook); }
+};
+
 } // namespace
 
 XlsxSpreadsheet::XlsxSpreadsheet(QString folder, QString file, DesktopOpener& opener)
@@ -54,6 +67,28 @@ QString XlsxSpreadsheet::cacheFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Kontura");
 }
 
+QByteArray XlsxSpreadsheet::cellText(QStringView text, bool& shortened)
+{
+    const bool hasNul = text.contains(QChar(0));
+    if (!hasNul && text.size() <= kMaxCellLength) {
+        shortened = false;
+        return text.toUtf8();
+    }
+    QString kept = text.toString();
+    // The library takes C strings: a NUL would end the cell there, silently. It shows nothing, so it goes.
+    kept.remove(QChar(0));
+    if (kept.size() > kMaxCellLength) {
+        // Spreadsheet programs count UTF-16 units and the library counts characters, never more: a cut
+        // here fits both. A character outside the BMP is cut whole, never half.
+        qsizetype end = kMaxCellLength;
+        if (kept.at(end - 1).isHighSurrogate())
+            --end;
+        kept.truncate(end);
+    }
+    shortened = true;
+    return kept.toUtf8();
+}
+
 int XlsxSpreadsheet::columnNumber(QStringView letters)
 {
     if (letters.isEmpty() || letters.size() > 3)
@@ -66,6 +101,14 @@ int XlsxSpreadsheet::columnNumber(QStringView letters)
         number = number * 26 + (upper.unicode() - u'A' + 1);
     }
     return number;
+}
+
+QString XlsxSpreadsheet::columnLetters(int column)
+{
+    QString letters;
+    for (; column > 0; column = (column - 1) / 26)
+        letters.prepend(QChar(u'A' + (column - 1) % 26));
+    return letters;
 }
 
 double XlsxSpreadsheet::fittedWidth(const QString& text, bool bold)
@@ -127,6 +170,11 @@ void XlsxSpreadsheet::setFont(const QString& range, bool bold, int colour, int s
     const auto last = cellAddress(corners.value(corners.size() - 1));
     if (!first || !last || corners.size() > 2)
         throw SpreadsheetError("Ungültiger Bereich: " + range.toStdString());
+    // The library would keep its default size without a word.
+    if (size < LXW_MIN_FONT_SIZE || size > LXW_MAX_FONT_SIZE)
+        throw SpreadsheetError("Ungültige Schriftgröße: " + std::to_string(size));
+    if (colour < 0 || colour > 0xFFFFFF)
+        throw SpreadsheetError("Ungültige Schriftfarbe: " + std::to_string(colour));
     m_fonts.append({first->row, first->column, last->row, last->column, bold, colour, size});
 }
 
@@ -149,20 +197,29 @@ const XlsxSpreadsheet::Font* XlsxSpreadsheet::fontAt(int row, int column) const
     return nullptr;
 }
 
-void XlsxSpreadsheet::finish()
+QStringList XlsxSpreadsheet::build(const QString& file) const
 {
-    if (m_sheetName.isEmpty())
-        throw SpreadsheetError("Es gibt keine Tabelle.");
-    lxw_workbook* workbook = workbook_new(m_path.toLocal8Bit().constData());
+    const std::string workbookPath = str(m_path);
+    std::unique_ptr<lxw_workbook, WorkbookFree> workbook(workbook_new(QFile::encodeName(file).constData()));
     if (!workbook)
-        throw SpreadsheetError("Die Arbeitsmappe " + m_path.toStdString() + " kann nicht angelegt werden.");
+        throw SpreadsheetError("Die Arbeitsmappe " + workbookPath + " kann nicht angelegt werden.");
     const QByteArray sheetName = m_sheetName.toUtf8();
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName.constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), sheetName.constData());
+    if (!sheet)
+        throw SpreadsheetError("Die Tabelle " + sheetName.toStdString() + " kann nicht angelegt werden.");
+    const auto check = [](lxw_error error, int row, int column) {
+        if (error != LXW_NO_ERROR)
+            throw SpreadsheetError("Die Zelle " + str(columnLetters(column)) + std::to_string(row) +
+                                   " kann nicht geschrieben werden: " + lxw_strerror(error));
+    };
 
     // One format per font setting; cells of a formatted range carry it, empty ones too.
     QHash<const Font*, lxw_format*> formats;
     for (const Font& font : m_fonts) {
-        lxw_format* format = workbook_add_format(workbook);
+        lxw_format* format = workbook_add_format(workbook.get());
+        if (!format)
+            throw SpreadsheetError("Die Arbeitsmappe " + workbookPath +
+                                   " kann nicht angelegt werden: " + lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED));
         if (font.bold)
             format_set_bold(format);
         // The colour comes as 0xBBGGRR; the file wants 0xRRGGBB.
@@ -175,28 +232,54 @@ void XlsxSpreadsheet::finish()
         for (int row = font.firstRow; row <= font.lastRow; ++row) {
             for (int column = font.firstColumn; column <= font.lastColumn; ++column) {
                 if (!m_cells.contains({row, column}) && fontAt(row, column) == &font)
-                    worksheet_write_blank(sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), formats.value(&font));
+                    check(worksheet_write_blank(sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), formats.value(&font)),
+                          row, column);
             }
         }
     }
 
+    QStringList shortenedCells;
     QMap<int, double> widths;
     for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
         const auto [row, column] = it.key();
         const Font* font = fontAt(row, column);
-        const QByteArray text = it.value().toUtf8();
-        worksheet_write_string(sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), text.constData(),
-                               font ? formats.value(font) : nullptr);
+        bool shortened = false;
+        const QByteArray cell = cellText(it.value(), shortened);
+        if (shortened)
+            shortenedCells.append(columnLetters(column) + QString::number(row));
+        check(worksheet_write_string(sheet, lxw_row_t(row - 1), lxw_col_t(column - 1), cell.constData(),
+                                     font ? formats.value(font) : nullptr),
+              row, column);
         if (column >= m_fitFirst && column <= m_fitLast)
             widths[column] = qMax(widths.value(column), fittedWidth(it.value(), font && font->bold));
     }
-    for (auto it = widths.cbegin(); it != widths.cend(); ++it)
-        worksheet_set_column(sheet, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1), it.value(), nullptr);
+    for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
+        const lxw_error error =
+            worksheet_set_column(sheet, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1), it.value(), nullptr);
+        if (error != LXW_NO_ERROR)
+            throw SpreadsheetError("Die Breite der Spalte " + str(columnLetters(it.key())) +
+                                   " kann nicht gesetzt werden: " + lxw_strerror(error));
+    }
 
-    const lxw_error error = workbook_close(workbook);
-    if (error != LXW_NO_ERROR)
-        throw SpreadsheetError("Die Arbeitsmappe " + m_path.toStdString() +
-                               " kann nicht geschrieben werden: " + lxw_strerror(error));
+    errno = 0;
+    const lxw_error error = workbook_close(workbook.release());
+    const int systemError = errno;
+    if (error != LXW_NO_ERROR) {
+        // The library names the step; a full disk or a missing right is in errno.
+        std::string reason = lxw_strerror(error);
+        if (systemError != 0)
+            reason += " (" + str(systemErrorText(systemError)) + ")";
+        throw SpreadsheetError("Die Arbeitsmappe " + workbookPath + " kann nicht geschrieben werden: " + reason);
+    }
+    return shortenedCells;
+}
+
+QStringList XlsxSpreadsheet::finish()
+{
+    if (m_sheetName.isEmpty())
+        throw SpreadsheetError("Es gibt keine Tabelle.");
+    const QStringList shortened = build(m_path);
     if (m_visible && !m_opener.openPath(m_path))
-        throw SpreadsheetError("Kein Programm öffnet " + m_path.toStdString());
+        throw SpreadsheetError("Kein Programm öffnet " + str(m_path));
+    return shortened;
 }

@@ -2,6 +2,7 @@
 
 #include "Spreadsheet.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QMap>
 #include <QString>
@@ -26,7 +27,7 @@ public:
     void setCell(int row, int column, const QString& text) override;
     void setFont(const QString& range, bool bold, int colour, int size) override;
     void autoFitColumns(const QString& columns) override;
-    void finish() override;
+    [[nodiscard]] QStringList finish() override;
 
     // The workbook written by finish().
     QString path() const { return m_path; }
@@ -34,8 +35,15 @@ public:
     // Where the window's workbooks go: the user saves them where wanted from the spreadsheet program.
     static QString cacheFolder();
 
+    // The most a cell holds, in UTF-16 units as spreadsheet programs count.
+    static constexpr qsizetype kMaxCellLength = 32767;
+
+    // text as a cell of the workbook holds it, in UTF-8; shortened tells whether anything was left out.
+    static QByteArray cellText(QStringView text, bool& shortened);
     // "A" is 1, "Z" 26, "AA" 27, "AZ" 52; 0 for anything else.
     static int columnNumber(QStringView letters);
+    // 1 is "A", 27 "AA".
+    static QString columnLetters(int column);
     // The width in characters that shows text whole.
     static double fittedWidth(const QString& text, bool bold);
 
@@ -50,6 +58,8 @@ private:
         int size = 11;
     };
     const Font* fontAt(int row, int column) const;
+    // Writes the workbook to file; returns the shortened cells.
+    QStringList build(const QString& file) const;
 
     QString m_folder; // empty when every workbook goes to m_file
     QString m_file;

@@ -1,6 +1,7 @@
 #include "output/SpreadsheetExport.h"
 #include "platform/QtPrinter.h"
 #include "platform/XlsxSpreadsheet.h"
+#include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingOpener.h"
 #include "support/TempDataDir.h"
@@ -34,10 +35,11 @@ TEST(XlsxSpreadsheet, TheListArrivesAsAFormattedWorkbookAndIsOpened)
     RecordingOpener opener;
     XlsxSpreadsheet sheet(folder.file("cache"), opener);
     QStringList status;
-    SpreadsheetExport::transfer(sheet, {"Nachname/Firma", "Vorname", "Geburtstag"},
-                                {{"Müller & Söhne GmbH und Co. KG", "Jörg", "1980-02-03"}, {"Berg"}},
-                                QStringLiteral("Adressbuch"), SpreadsheetExport::Show::Yes,
-                                [&](const QString& text) { status.append(text); });
+    const QStringList shortened = SpreadsheetExport::transfer(
+        sheet, {"Nachname/Firma", "Vorname", "Geburtstag"},
+        {{"Müller & Söhne GmbH und Co. KG", "Jörg", "1980-02-03"}, {"Berg"}}, QStringLiteral("Adressbuch"),
+        SpreadsheetExport::Show::Yes, [&](const QString& text) { status.append(text); });
+    EXPECT_TRUE(shortened.isEmpty()) << shortened.join(", ").toStdString();
     EXPECT_EQ(status, QStringList({"Excel wird gestartet....", "Datentransfer -> Excel....",
                                    "Datentransfer nach Excel beendet!"}));
     ASSERT_EQ(opener.opened.size(), 1);
@@ -69,19 +71,129 @@ TEST(XlsxSpreadsheet, TheListArrivesAsAFormattedWorkbookAndIsOpened)
     // Without a program for the file the export fails.
     opener.succeed = false;
     EXPECT_THROW(
-        SpreadsheetExport::transfer(sheet, {"A"}, {}, "Adressbuch", SpreadsheetExport::Show::Yes, ignoreStatus),
+        (void)SpreadsheetExport::transfer(sheet, {"A"}, {}, "Adressbuch", SpreadsheetExport::Show::Yes, ignoreStatus),
         SpreadsheetError);
-    EXPECT_THROW(SpreadsheetExport::transfer(sheet, {"A"}, {}, "Ad/ress", SpreadsheetExport::Show::Yes, ignoreStatus),
-                 SpreadsheetError);
+    EXPECT_THROW(
+        (void)SpreadsheetExport::transfer(sheet, {"A"}, {}, "Ad/ress", SpreadsheetExport::Show::Yes, ignoreStatus),
+        SpreadsheetError);
 
     // Not shown, it is never handed to a program; asked to, it goes to a file of the user's choice.
     XlsxSpreadsheet chosen = XlsxSpreadsheet::atFile(folder.file("liste.xlsx"), opener);
     opener.opened.clear();
-    EXPECT_NO_THROW(SpreadsheetExport::transfer(chosen, {"A"}, {{"Anna"}}, "Adressbuch", SpreadsheetExport::Show::No,
-                                                ignoreStatus));
+    EXPECT_NO_THROW((void)SpreadsheetExport::transfer(chosen, {"A"}, {{"Anna"}}, "Adressbuch",
+                                                      SpreadsheetExport::Show::No, ignoreStatus));
     EXPECT_TRUE(opener.opened.isEmpty());
     EXPECT_EQ(chosen.path(), folder.file("liste.xlsx"));
     EXPECT_EQ(cellText(readWorkbook(chosen.path()), "A2"), "Anna");
+}
+
+TEST(XlsxSpreadsheet, CellsTooLongOrWithNulAreShortenedAndNamed)
+{
+    const QString emoji = QStringLiteral("\U0001F600");
+    const struct
+    {
+        const char* what;
+        QString value;
+        QString kept;
+        bool shortened;
+    } cases[] = {
+        {"plain", "Anna", "Anna", false},
+        {"umlauts and euro", "Jörg Müller, Straße 5, 12 €", "Jörg Müller, Straße 5, 12 €", false},
+        {"at the limit", QString(32767, u'x'), QString(32767, u'x'), false},
+        {"40,000 characters", QString(40000, u'y'), QString(32767, u'y'), true},
+        // Two UTF-8 bytes each: the limit counts characters, not bytes.
+        {"40,000 umlauts", QString(40000, u'ä'), QString(32767, u'ä'), true},
+        // The limit falls inside the pair: the character goes whole.
+        {"pair across the limit", QString(32766, u'a') + emoji + "b", QString(32766, u'a'), true},
+        {"pair before the limit", QString(32765, u'a') + emoji + "bc", QString(32765, u'a') + emoji, true},
+        {"NUL inside", QStringLiteral("Vor") + QChar(0) + QStringLiteral("name"), "Vorname", true},
+        {"NUL and too long", QChar(0) + QString(40000, u'z'), QString(32767, u'z'), true},
+    };
+    QStringList row;
+    QStringList expectedShortened;
+    for (qsizetype i = 0; i < std::size(cases); ++i) {
+        row.append(cases[i].value);
+        if (cases[i].shortened)
+            expectedShortened.append(XlsxSpreadsheet::columnLetters(int(i) + 1) + "2");
+    }
+
+    TempDataDir folder;
+    RecordingOpener opener;
+    XlsxSpreadsheet sheet(folder.file("cache"), opener);
+    const QStringList shortened = SpreadsheetExport::transfer(sheet, {"Kopf"}, {row}, QStringLiteral("Adressbuch"),
+                                                              SpreadsheetExport::Show::Yes, ignoreStatus);
+    EXPECT_EQ(shortened, expectedShortened);
+    const QJsonObject cells = readWorkbook(sheet.path())["cells"].toObject();
+    EXPECT_EQ(cells["A1"].toObject()["text"].toString(), "Kopf");
+    for (qsizetype i = 0; i < std::size(cases); ++i) {
+        const QString ref = XlsxSpreadsheet::columnLetters(int(i) + 1) + "2";
+        const QString text = cells[ref].toObject()["text"].toString();
+        EXPECT_EQ(text.size(), cases[i].kept.size()) << cases[i].what;
+        EXPECT_TRUE(text == cases[i].kept) << cases[i].what;
+    }
+    EXPECT_EQ(SpreadsheetExport::shortenedNote(shortened.size()),
+              QString::number(expectedShortened.size()) + " Zellen gekürzt (mehr als 32.767 Zeichen oder Nullzeichen)");
+    EXPECT_EQ(SpreadsheetExport::shortenedNote(1), "1 Zelle gekürzt (mehr als 32.767 Zeichen oder Nullzeichen)");
+}
+
+TEST(XlsxSpreadsheet, ColumnLettersAndNumbersMatch)
+{
+    const struct
+    {
+        int number;
+        const char* letters;
+    } cases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(XlsxSpreadsheet::columnLetters(c.number), c.letters) << c.number;
+        EXPECT_EQ(XlsxSpreadsheet::columnNumber(QString::fromLatin1(c.letters)), c.number) << c.letters;
+    }
+}
+
+TEST(XlsxSpreadsheet, AWorkbookThatCannotBeWrittenIsAFailureWithItsReason)
+{
+    TempDataDir folder;
+    RecordingOpener opener;
+    const auto failure = [&](XlsxSpreadsheet& sheet, const QList<QStringList>& rows) -> QString {
+        try {
+            (void)SpreadsheetExport::transfer(sheet, {"Name"}, rows, "Adressbuch", SpreadsheetExport::Show::Yes,
+                                              ignoreStatus);
+        } catch (const SpreadsheetError& error) {
+            return QString::fromStdString(error.what());
+        }
+        return {};
+    };
+
+    XlsxSpreadsheet missing = XlsxSpreadsheet::atFile(folder.file("fehlt/liste.xlsx"), opener);
+    const QString noFolder = failure(missing, {{"Anna"}});
+    EXPECT_TRUE(noFolder.contains(folder.file("fehlt/liste.xlsx"))) << noFolder.toStdString();
+    EXPECT_TRUE(noFolder.contains("Der Ordner existiert nicht")) << noFolder.toStdString();
+
+    folder.write("datei", "keine Mappe");
+    XlsxSpreadsheet notAFolder(folder.file("datei"), opener);
+    const QString notADirectory = failure(notAFolder, {{"Anna"}});
+    EXPECT_TRUE(notADirectory.contains(folder.file("datei"))) << notADirectory.toStdString();
+    EXPECT_EQ(folder.read("datei"), "keine Mappe");
+
+    // A disk that takes only a few bytes: the library's own writing fails, and the failure is told.
+    ASSERT_TRUE(QDir().mkpath(folder.file("voll")));
+    XlsxSpreadsheet full = XlsxSpreadsheet::atFile(folder.file("voll/liste.xlsx"), opener);
+    QString noSpace;
+    {
+        const FileSizeLimit limit(2000);
+        noSpace = failure(full, {{QString(20000, u'x')}, {"Berg"}});
+    }
+    EXPECT_TRUE(noSpace.contains(folder.file("voll/liste.xlsx"))) << noSpace.toStdString();
+    EXPECT_TRUE(noSpace.contains("Dateigröße")) << noSpace.toStdString();
+    EXPECT_TRUE(opener.opened.isEmpty());
+
+    // Formats the library would quietly change are refused.
+    XlsxSpreadsheet sheet(folder.file("cache"), opener);
+    sheet.start();
+    sheet.addWorkbook();
+    sheet.nameFirstSheet("Adressbuch");
+    EXPECT_THROW(sheet.setFont("A1:B1", true, 255, 0), SpreadsheetError);
+    EXPECT_THROW(sheet.setFont("A1:B1", true, 255, 410), SpreadsheetError);
+    EXPECT_THROW(sheet.setFont("A1:B1", true, 0x1000000, 11), SpreadsheetError);
 }
 
 TEST(QtPrinter, PrintsTheLinesAsOneTitledJob)
