@@ -2,16 +2,23 @@
 
 #include "DesktopOpener.h"
 #include "StagedFile.h"
+#include "TextFile.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,11 +47,69 @@ std::string str(const QString& text)
     return text.toStdString();
 }
 
+[[noreturn]] void failWith(const QString& what, int errorNumber)
+{
+    throw SpreadsheetError(str(what + QStringLiteral(": ") + systemErrorText(errorNumber) + u'.'));
+}
+
+// Makes folder (and what lies above it) and leaves it to its owner alone, also when it was there
+// before, open to others, from an older version.
+void makePrivateFolder(const QString& folder)
+{
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (!QDir().mkpath(parent))
+        throw SpreadsheetError("Der Ordner " + str(parent) + " kann nicht angelegt werden.");
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        failWith(QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(folder), errno);
+    struct stat info
+    {
+    };
+    if (::stat(name.constData(), &info) != 0)
+        failWith(QStringLiteral("Der Ordner %1 kann nicht geprüft werden").arg(folder), errno);
+    if (!S_ISDIR(info.st_mode))
+        failWith(QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(folder), ENOTDIR);
+    if ((info.st_mode & 07777) != 0700 && ::chmod(name.constData(), 0700) != 0)
+        failWith(QStringLiteral("Die Rechte des Ordners %1 können nicht gesetzt werden").arg(folder), errno);
+}
+
+// A hidden file beside target for the library to write into: the owner's alone from its creation on,
+// and removed again however the export ends.
+class ScratchFile
+{
+public:
+    explicit ScratchFile(const QString& target)
+    {
+        const QFileInfo info(target);
+        QByteArray name = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
+        const int fd = ::mkstemp(name.data()); // 0600
+        if (fd < 0)
+            failWith(QStringLiteral("Die Datei %1 kann nicht angelegt werden").arg(target), errno);
+        ::close(fd);
+        m_name = name;
+    }
+    ~ScratchFile() { ::unlink(m_name.constData()); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    QString path() const { return QFile::decodeName(m_name); }
+
+private:
+    QByteArray m_name;
+};
+
 // Frees a workbook that is given up before workbook_close(), which frees it itself.
 struct WorkbookFree
 {
     void operator()(lxw_workbook* workbook) const { lxw_workbook_free(workbook); }
 };
+
+// The names the workbooks of the cache folder get, "Adressbuch-20240131-235959-123.xlsx", and nothing else.
+const QRegularExpression& ownWorkbookName()
+{
+    static const QRegularExpression pattern(QStringLiteral("^Adressbuch-[0-9]{8}-[0-9]{6}-[0-9]{3}\\.xlsx$"));
+    return pattern;
+}
 
 } // namespace
 
@@ -122,8 +187,8 @@ double XlsxSpreadsheet::fittedWidth(const QString& text, bool bold)
 
 void XlsxSpreadsheet::start()
 {
-    if (!m_folder.isEmpty() && !QDir().mkpath(m_folder))
-        throw SpreadsheetError("Der Ordner " + m_folder.toStdString() + " kann nicht angelegt werden.");
+    if (!m_folder.isEmpty())
+        makePrivateFolder(m_folder);
     m_started = true;
 }
 
@@ -197,10 +262,10 @@ const XlsxSpreadsheet::Font* XlsxSpreadsheet::fontAt(int row, int column) const
     return nullptr;
 }
 
-QStringList XlsxSpreadsheet::build(const QString& file) const
+QStringList XlsxSpreadsheet::build(const QString& scratch) const
 {
     const std::string workbookPath = str(m_path);
-    std::unique_ptr<lxw_workbook, WorkbookFree> workbook(workbook_new(QFile::encodeName(file).constData()));
+    std::unique_ptr<lxw_workbook, WorkbookFree> workbook(workbook_new(QFile::encodeName(scratch).constData()));
     if (!workbook)
         throw SpreadsheetError("Die Arbeitsmappe " + workbookPath + " kann nicht angelegt werden.");
     const QByteArray sheetName = m_sheetName.toUtf8();
@@ -274,11 +339,50 @@ QStringList XlsxSpreadsheet::build(const QString& file) const
     return shortenedCells;
 }
 
+void XlsxSpreadsheet::removeOldWorkbooks() const
+{
+    QDir folder(m_folder);
+    const QString written = QFileInfo(m_path).fileName();
+    QStringList workbooks;
+    for (const QString& name :
+         folder.entryList({QStringLiteral("Adressbuch-*.xlsx")}, QDir::Files | QDir::NoSymLinks)) {
+        // The one just written stays whatever its name says, even after the clock was set back.
+        if (name != written && ownWorkbookName().match(name).hasMatch())
+            workbooks.append(name);
+    }
+    // The names carry the time of the export: newest first.
+    std::sort(workbooks.begin(), workbooks.end(), std::greater<>());
+    for (qsizetype i = kKeptWorkbooks - 1; i < workbooks.size(); ++i) {
+        // LibreOffice marks a workbook it has open with a lock file beside it; that one stays.
+        if (!folder.exists(QStringLiteral(".~lock.") + workbooks[i] + u'#'))
+            folder.remove(workbooks[i]); // tidying up: one that stays is no fault of this export
+    }
+}
+
 QStringList XlsxSpreadsheet::finish()
 {
     if (m_sheetName.isEmpty())
         throw SpreadsheetError("Es gibt keine Tabelle.");
-    const QStringList shortened = build(m_path);
+    // The library makes its file with the usual permissions and never syncs it. So it writes into a
+    // scratch file that is the owner's alone from the start, and the finished workbook reaches its
+    // place the way every file of the program does: checked, synced, verified, renamed, and owner-only
+    // from the first byte, as it is a full copy of the address book.
+    QStringList shortened;
+    QByteArray bytes;
+    {
+        const ScratchFile scratch(m_path);
+        shortened = build(scratch.path());
+        QString error;
+        auto read = TextFile::readBytes(scratch.path(), &error);
+        if (!read)
+            throw SpreadsheetError("Die Arbeitsmappe " + str(m_path) + " kann nicht gelesen werden: " + str(error));
+        bytes = std::move(*read);
+    }
+    QString error;
+    if (!TextFile::writeAtomically(m_path, bytes, &error, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw SpreadsheetError(str(error));
+    if (!m_folder.isEmpty())
+        removeOldWorkbooks();
     if (m_visible && !m_opener.openPath(m_path))
         throw SpreadsheetError("Kein Programm öffnet " + str(m_path));
     return shortened;

@@ -14,7 +14,8 @@ class DesktopOpener;
 class XlsxSpreadsheet final : public Spreadsheet
 {
 public:
-    // Every workbook under a name of its own in folder.
+    // Every workbook under a name of its own in folder. The workbooks are full copies of the address
+    // book: the folder is made the owner's alone and keeps only the newest kKeptWorkbooks of them.
     XlsxSpreadsheet(QString folder, DesktopOpener& opener);
     // Every workbook at file, whose folder is the user's own choice and stays as it is.
     static XlsxSpreadsheet atFile(QString file, DesktopOpener& opener);
@@ -35,6 +36,7 @@ public:
     // Where the window's workbooks go: the user saves them where wanted from the spreadsheet program.
     static QString cacheFolder();
 
+    static constexpr int kKeptWorkbooks = 5;
     // The most a cell holds, in UTF-16 units as spreadsheet programs count.
     static constexpr qsizetype kMaxCellLength = 32767;
 
@@ -58,8 +60,11 @@ private:
         int size = 11;
     };
     const Font* fontAt(int row, int column) const;
-    // Writes the workbook to file; returns the shortened cells.
-    QStringList build(const QString& file) const;
+    // Builds the workbook into scratch; returns the shortened cells.
+    QStringList build(const QString& scratch) const;
+    // Removes the program's own workbooks in the folder beyond the newest kKeptWorkbooks, counting the
+    // one just written among them whatever its name.
+    void removeOldWorkbooks() const;
 
     QString m_folder; // empty when every workbook goes to m_file
     QString m_file;

@@ -8,6 +8,7 @@
 #include "support/WorkbookReader.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -15,7 +16,30 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
+
+// The mode bits as ls shows them, 0600 for a file only its owner reads and writes.
+mode_t modeOf(const QString& path)
+{
+    struct stat info
+    {
+    };
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return info.st_mode & 07777;
+}
+
+// Sets the umask for one test and puts the old one back.
+class UmaskGuard
+{
+public:
+    explicit UmaskGuard(mode_t mask) : m_old(::umask(mask)) {}
+    ~UmaskGuard() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
 
 void ignoreStatus(const QString&) {}
 
@@ -149,6 +173,106 @@ TEST(XlsxSpreadsheet, ColumnLettersAndNumbersMatch)
     }
 }
 
+TEST(XlsxSpreadsheet, TheWorkbookAndItsFolderAreTheOwnersAlone)
+{
+    // However open the umask, nothing of the copy of the address book is open to others.
+    const UmaskGuard umask(0);
+    TempDataDir folder;
+    RecordingOpener opener;
+    XlsxSpreadsheet fresh(folder.file("cache/Kontura"), opener);
+    (void)SpreadsheetExport::transfer(fresh, {"Name"}, {{"Anna"}}, "Adressbuch", SpreadsheetExport::Show::No,
+                                      ignoreStatus);
+    EXPECT_EQ(modeOf(folder.file("cache/Kontura")), 0700u);
+    EXPECT_EQ(modeOf(fresh.path()), 0600u);
+    // Nothing but the workbook is left behind, no scratch or temporary file.
+    EXPECT_EQ(QDir(folder.file("cache/Kontura")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(fresh.path()).fileName()});
+
+    // A folder an older version left readable for others is closed.
+    ASSERT_TRUE(QDir().mkpath(folder.file("alt")));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.file("alt")).constData(), 0755), 0);
+    XlsxSpreadsheet older(folder.file("alt"), opener);
+    (void)SpreadsheetExport::transfer(older, {"Name"}, {{"Anna"}}, "Adressbuch", SpreadsheetExport::Show::No,
+                                      ignoreStatus);
+    EXPECT_EQ(modeOf(folder.file("alt")), 0700u);
+    EXPECT_EQ(modeOf(older.path()), 0600u);
+
+    // A file of the user's choice is the owner's alone too; its folder stays as it is.
+    ASSERT_TRUE(QDir().mkpath(folder.file("eigen")));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.file("eigen")).constData(), 0755), 0);
+    XlsxSpreadsheet chosen = XlsxSpreadsheet::atFile(folder.file("eigen/liste.xlsx"), opener);
+    (void)SpreadsheetExport::transfer(chosen, {"Name"}, {{"Anna"}}, "Adressbuch", SpreadsheetExport::Show::No,
+                                      ignoreStatus);
+    EXPECT_EQ(chosen.path(), folder.file("eigen/liste.xlsx"));
+    EXPECT_EQ(modeOf(folder.file("eigen")), 0755u);
+    EXPECT_EQ(modeOf(folder.file("eigen/liste.xlsx")), 0600u);
+    EXPECT_EQ(cellText(readWorkbook(chosen.path()), "A2"), "Anna");
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+TEST(XlsxSpreadsheet, OnlyTheNewestOwnWorkbooksStayInTheFolder)
+{
+    TempDataDir folder;
+    ASSERT_TRUE(QDir().mkpath(folder.file("cache")));
+    const auto old = [](int n) {
+        return QStringLiteral("Adressbuch-20200101-0000%1-000.xlsx").arg(n, 2, 10, QChar(u'0'));
+    };
+    const int oldCount = XlsxSpreadsheet::kKeptWorkbooks + 3;
+    for (int n = 0; n < oldCount; ++n)
+        folder.write("cache/" + old(n), "alt");
+    // The oldest is open in LibreOffice, which marks it with a lock file.
+    folder.write("cache/.~lock." + old(0) + "#", "lock");
+
+    const QStringList foreign = {"Adressbuch-alt.xlsx", "Adressbuch-20190101-000000-000.xlsx.bak", "notizen.txt",
+                                 "Adressbuch-2019.xlsx", "adressbuch-20190101-000000-000.xlsx"};
+    for (const QString& name : foreign)
+        folder.write("cache/" + name, "fremd");
+    ASSERT_TRUE(QDir().mkpath(folder.file("cache/Adressbuch-20190101-000000-001.xlsx")));
+
+    RecordingOpener opener;
+    XlsxSpreadsheet sheet(folder.file("cache"), opener);
+    (void)SpreadsheetExport::transfer(sheet, {"Name"}, {{"Anna"}}, "Adressbuch", SpreadsheetExport::Show::Yes,
+                                      ignoreStatus);
+    EXPECT_TRUE(QFileInfo::exists(sheet.path()));
+    // The new one and the newest older ones make up the kept number.
+    for (int n = 0; n < oldCount; ++n) {
+        const bool kept = n >= oldCount - (XlsxSpreadsheet::kKeptWorkbooks - 1) || n == 0;
+        EXPECT_EQ(folder.exists("cache/" + old(n)), kept) << old(n).toStdString();
+    }
+    EXPECT_TRUE(folder.exists("cache/.~lock." + old(0) + "#"));
+    for (const QString& name : foreign)
+        EXPECT_EQ(folder.read("cache/" + name), "fremd") << name.toStdString();
+    EXPECT_TRUE(QFileInfo(folder.file("cache/Adressbuch-20190101-000000-001.xlsx")).isDir());
+
+    // Workbooks from a clock that was ahead at the time have newer names than the export: the new
+    // workbook still stays, and the oldest of them goes.
+    ASSERT_TRUE(QDir().mkpath(folder.file("vor")));
+    const auto ahead = [](int n) {
+        return QStringLiteral("Adressbuch-29991231-2359%1-000.xlsx").arg(n, 2, 10, QChar(u'0'));
+    };
+    for (int n = 0; n < XlsxSpreadsheet::kKeptWorkbooks; ++n)
+        folder.write("vor/" + ahead(n), "alt");
+    XlsxSpreadsheet afterClockChange(folder.file("vor"), opener);
+    (void)SpreadsheetExport::transfer(afterClockChange, {"Name"}, {{"Anna"}}, "Adressbuch",
+                                      SpreadsheetExport::Show::Yes, ignoreStatus);
+    EXPECT_TRUE(QFileInfo::exists(afterClockChange.path()));
+    EXPECT_EQ(opener.opened.last().toLocalFile(), afterClockChange.path());
+    EXPECT_FALSE(folder.exists("vor/" + ahead(0)));
+    for (int n = 1; n < XlsxSpreadsheet::kKeptWorkbooks; ++n)
+        EXPECT_TRUE(folder.exists("vor/" + ahead(n))) << ahead(n).toStdString();
+
+    // A workbook written to a chosen file tidies nothing in its folder.
+    XlsxSpreadsheet chosen = XlsxSpreadsheet::atFile(folder.file("cache/gewaehlt.xlsx"), opener);
+    QStringList expected = QDir(folder.file("cache")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    (void)SpreadsheetExport::transfer(chosen, {"Name"}, {{"Anna"}}, "Adressbuch", SpreadsheetExport::Show::No,
+                                      ignoreStatus);
+    expected.append("gewaehlt.xlsx");
+    expected.sort();
+    QStringList after = QDir(folder.file("cache")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    after.sort();
+    EXPECT_EQ(after, expected);
+}
+
 TEST(XlsxSpreadsheet, AWorkbookThatCannotBeWrittenIsAFailureWithItsReason)
 {
     TempDataDir folder;
@@ -184,6 +308,8 @@ TEST(XlsxSpreadsheet, AWorkbookThatCannotBeWrittenIsAFailureWithItsReason)
     }
     EXPECT_TRUE(noSpace.contains(folder.file("voll/liste.xlsx"))) << noSpace.toStdString();
     EXPECT_TRUE(noSpace.contains("Dateigröße")) << noSpace.toStdString();
+    // Neither the workbook nor a scratch or temporary file is left.
+    EXPECT_TRUE(QDir(folder.file("voll")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_TRUE(opener.opened.isEmpty());
 
     // Formats the library would quietly change are refused.
