@@ -5,11 +5,14 @@
 #include "output/HtmlExport.h"
 #include "output/MailCsv.h"
 #include "output/RecordTextBlock.h"
+#include "output/SpreadsheetExport.h"
 #include "output/VCardReader.h"
 #include "output/VCardWriter.h"
+#include "platform/DesktopOpener.h"
 #include "platform/FolderLock.h"
 #include "platform/TextFile.h"
 #include "platform/UserPrompts.h"
+#include "platform/XlsxSpreadsheet.h"
 #include "records/DatabaseStore.h"
 #include "records/FieldCatalog.h"
 #include "records/RecordListModel.h"
@@ -113,6 +116,43 @@ std::optional<ImportInput> readImportInput(QCommandLineParser& parser, const QSt
     return ImportInput{file, std::move(*bytes), std::move(*data)};
 }
 
+// Without a window nothing is handed to a desktop program.
+class NoDesktop final : public DesktopOpener
+{
+public:
+    bool openUrl(const QUrl&) override { return false; }
+};
+
+// The list as the window's spreadsheet export writes it, into file or, without one, under a new name in
+// the window's workbook folder; never opened. Exit status 0, 1 when cells were shortened, 2 on an error.
+int exportWorkbook(const TerminalData& data, const QString& file, QTextStream& out, QTextStream& err)
+{
+    // Captions and rows as the window's list holds them.
+    RecordListModel list;
+    list.setCaptions(data.settings.columnCaptions());
+    QList<QStringList> rows;
+    for (const AddressRecord& record : data.records)
+        rows.append(record.fields());
+    NoDesktop desktop;
+    XlsxSpreadsheet sheet = file.isEmpty() ? XlsxSpreadsheet(XlsxSpreadsheet::cacheFolder(), desktop)
+                                           : XlsxSpreadsheet::atFile(file, desktop);
+    QStringList shortened;
+    try {
+        shortened = SpreadsheetExport::transfer(sheet, list.captions(), rows, QStringLiteral("Adressbuch"),
+                                                SpreadsheetExport::Show::No, [](const QString&) {});
+    } catch (const SpreadsheetError& error) {
+        err << QString::fromStdString(error.what()) << Qt::endl;
+        return 2;
+    }
+    out << sheet.path() << '\n';
+    out.flush();
+    if (shortened.isEmpty())
+        return 0;
+    err << SpreadsheetExport::shortenedNote(shortened.size()) << ": " << shortened.join(QStringLiteral(", "))
+        << Qt::endl;
+    return 1;
+}
+
 std::optional<VCardWriter::Version> vcardVersion(const QString& text)
 {
     if (text == u"4.0" || text == u"4")
@@ -131,8 +171,10 @@ int runExport(const QStringList& arguments, const QString& programDirectory, QTe
         QStringLiteral("Export ohne Fenster: text (alle Informationen) oder addresses (nur Adressdaten) nach Datei6,\n"
                        "html nach Datei7, csv (Mail) nach Datei9 der config.ini, vcard nach Adressen.vcf und ical\n"
                        "(Geburtstage, Jahrestage und Todestage als Kalender) nach Geburtstage.ics im Datenordner,\n"
-                       "oder nach --out.\n"
-                       "Rückgabewert 0: geschrieben, 2: Fehler."));
+                       "xlsx (Arbeitsmappe wie \"Export --> XLS\") unter neuem Namen nach ~/.cache/Kontura,\n"
+                       "oder nach --out. Nichts davon wird geöffnet.\n"
+                       "Rückgabewert 0: geschrieben, 1: xlsx geschrieben, aber Zellen gekürzt (mehr als 32.767\n"
+                       "Zeichen oder Nullzeichen), 2: Fehler."));
     const QCommandLineOption outFile(QStringLiteral("out"), QStringLiteral("Ausgabedatei statt der konfigurierten."),
                                      QStringLiteral("datei"));
     parser.addOption(outFile);
@@ -140,13 +182,14 @@ int runExport(const QStringList& arguments, const QString& programDirectory, QTe
                                      QStringLiteral("Für vcard: 4.0 (Standard) oder 3.0 für ältere Programme."),
                                      QStringLiteral("version"));
     parser.addOption(version);
-    parser.addPositionalArgument(QStringLiteral("art"), QStringLiteral("text, addresses, html, csv, vcard oder ical"));
+    parser.addPositionalArgument(QStringLiteral("art"),
+                                 QStringLiteral("text, addresses, html, csv, vcard, ical oder xlsx"));
     if (const auto status = TerminalData::parse(parser, QStringLiteral("export"), arguments, out, err, 1))
         return *status;
     const QString kind = parser.positionalArguments().constFirst();
-    static const QStringList kinds = {"text", "addresses", "html", "csv", "vcard", "ical"};
+    static const QStringList kinds = {"text", "addresses", "html", "csv", "vcard", "ical", "xlsx"};
     if (!kinds.contains(kind)) {
-        err << "Unbekannte Art: " << kind << " (text, addresses, html, csv, vcard oder ical)" << Qt::endl;
+        err << "Unbekannte Art: " << kind << " (text, addresses, html, csv, vcard, ical oder xlsx)" << Qt::endl;
         return 2;
     }
     if (parser.isSet(version) && kind != u"vcard") {
@@ -161,6 +204,8 @@ int runExport(const QStringList& arguments, const QString& programDirectory, QTe
     const auto data = TerminalData::load(parser, programDirectory, err);
     if (!data)
         return 2;
+    if (kind == u"xlsx")
+        return exportWorkbook(*data, parser.value(outFile), out, err);
 
     QStringList lines;
     int fileNumber = 6;

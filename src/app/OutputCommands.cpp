@@ -141,12 +141,14 @@ void OutputCommands::ButtonWebdateiErstellenClick()
     openFile(path, QStringLiteral("Fehler beim Anzeigen der Webdatei!"));
 }
 
-void OutputCommands::exportList(const QStringList& captions, const QList<QStringList>& rows, const QString& sheetName)
+QStringList OutputCommands::exportList(const QStringList& captions, const QList<QStringList>& rows,
+                                       const QString& sheetName)
 {
-    SpreadsheetExport::transfer(m_services.spreadsheet, captions, rows, sheetName, [this](const QString& text) {
-        m_window.setStatus(text);
-        QApplication::processEvents();
-    });
+    return SpreadsheetExport::transfer(m_services.spreadsheet, captions, rows, sheetName, SpreadsheetExport::Show::Yes,
+                                       [this](const QString& text) {
+                                           m_window.setStatus(text);
+                                           QApplication::processEvents();
+                                       });
 }
 
 void OutputCommands::ButtonExcelExportClick()
@@ -156,14 +158,26 @@ void OutputCommands::ButtonExcelExportClick()
     QList<QStringList> rows;
     for (const AddressRecord& record : m_window.recordList().records())
         rows.append(record.fields());
+    QStringList shortened;
     try {
-        exportList(m_window.recordList().captions(), rows, QStringLiteral("Adressbuch"));
+        shortened = exportList(m_window.recordList().captions(), rows, QStringLiteral("Adressbuch"));
     } catch (const SpreadsheetError& error) {
         m_window.finishCommand(QStringLiteral("Abbruch beim Export der Datensätze!"));
         m_window.statusLabelToolTip(QString::fromStdString(error.what()));
         return;
     }
-    m_window.finishCommand(QStringLiteral("Datensätze erfolgreich nach Excel exportiert!"));
+    if (shortened.isEmpty()) {
+        m_window.finishCommand(QStringLiteral("Datensätze erfolgreich nach Excel exportiert!"));
+        return;
+    }
+    // Written, but not whole: the line says how much is missing, the tip where.
+    m_window.finishCommand(QStringLiteral("Datensätze nach Excel exportiert, aber ") +
+                           SpreadsheetExport::shortenedNote(shortened.size()) + u'!');
+    constexpr qsizetype kListed = 15;
+    QString cells = QStringLiteral("Gekürzte Zellen: ") + shortened.mid(0, kListed).join(QStringLiteral(", "));
+    if (shortened.size() > kListed)
+        cells += QStringLiteral(" ... und %1 weitere").arg(shortened.size() - kListed);
+    m_window.statusLabelToolTip(cells);
 }
 
 void OutputCommands::ButtonExportCSVClick()

@@ -27,8 +27,9 @@ public:
     void ButtonExportVCardClick();
     void ButtonImportVCardClick();
 
-    // The spreadsheet transfer both the main window and the search dialog use; throws SpreadsheetError.
-    void exportList(const QStringList& captions, const QList<QStringList>& rows, const QString& sheetName);
+    // The spreadsheet transfer both the main window and the search dialog use; returns the cells the
+    // workbook holds shortened, throws SpreadsheetError.
+    QStringList exportList(const QStringList& captions, const QList<QStringList>& rows, const QString& sheetName);
 
 private:
     // Writes lines to path; on failure shows failureStatus and opens the lock again.

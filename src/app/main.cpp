@@ -15,7 +15,6 @@
 #include "platform/XlsxSpreadsheet.h"
 
 #include <QCommandLineParser>
-#include <QStandardPaths>
 #include <QTextStream>
 
 #include <csignal>
@@ -74,11 +73,14 @@ void describe(QCoreApplication& app, QCommandLineParser& parser, const QCommandL
                        "      Schreibt die Geburtstagsliste (Datei8 der config.ini oder DATEI),\n"
                        "      ohne sie zu öffnen, und gibt ihren Pfad aus.\n"
                        "      Rückgabewert 0: geschrieben, 2: Fehler.\n"
-                       "  kontura export text|addresses|html|csv|vcard|ical [--vcard-version 3.0|4.0]\n"
-                       "                 [--out DATEI] [--data-dir ORDNER]\n"
+                       "  kontura export text|addresses|html|csv|vcard|ical|xlsx\n"
+                       "                 [--vcard-version 3.0|4.0] [--out DATEI] [--data-dir ORDNER]\n"
                        "      Schreibt die Liste als Textdatei (alle Informationen oder nur\n"
-                       "      Adressdaten), Webseite, Mail-CSV, vCards oder die Geburtstage,\n"
-                       "      Jahrestage und Todestage als Kalender (iCalendar), ohne sie zu öffnen.\n"
+                       "      Adressdaten), Webseite, Mail-CSV, vCards, die Geburtstage,\n"
+                       "      Jahrestage und Todestage als Kalender (iCalendar) oder als\n"
+                       "      Arbeitsmappe (xlsx), ohne sie zu öffnen.\n"
+                       "      Rückgabewert 0: geschrieben, 1: Arbeitsmappe mit gekürzten Zellen\n"
+                       "      geschrieben, 2: Fehler.\n"
                        "  kontura import-csv DATEI [--data-dir ORDNER]\n"
                        "      Fügt die Datensätze einer Mailprogramm-CSV-Datei hinzu und speichert.\n"
                        "  kontura import-vcard DATEI [--data-dir ORDNER]\n"
@@ -144,9 +146,7 @@ int main(int argc, char** argv)
     QtDesktopOpener opener;
     QtDialogRunner dialogs;
     QtPrinter printer;
-    // Workbooks go to the cache: the user saves them where wanted from the spreadsheet program.
-    XlsxSpreadsheet spreadsheet(
-        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Kontura"), opener);
+    XlsxSpreadsheet spreadsheet(XlsxSpreadsheet::cacheFolder(), opener);
     QtClipboard clipboard;
     TForm1 window(
         {prompts, clock, opener, dialogs, printer, spreadsheet, clipboard},

@@ -4,12 +4,12 @@
 
 namespace SpreadsheetExport {
 
-void transfer(Spreadsheet& sheet, const QStringList& captions, const QList<QStringList>& rows, const QString& sheetName,
-              const std::function<void(const QString&)>& status)
+QStringList transfer(Spreadsheet& sheet, const QStringList& captions, const QList<QStringList>& rows,
+                     const QString& sheetName, Show show, const std::function<void(const QString&)>& status)
 {
     status(QStringLiteral("Excel wird gestartet...."));
     sheet.start();
-    sheet.setVisible(true);
+    sheet.setVisible(show == Show::Yes);
     sheet.addWorkbook();
     sheet.nameFirstSheet(sheetName);
     sheet.selectSheet(sheetName);
@@ -24,8 +24,16 @@ void transfer(Spreadsheet& sheet, const QStringList& captions, const QList<QStri
     // The header is formatted as far as column AZ, however many columns there are.
     sheet.setFont(QStringLiteral("A1:AZ1"), true, 255, 11);
     sheet.autoFitColumns(QStringLiteral("A:AZ"));
-    sheet.finish();
+    const QStringList shortened = sheet.finish();
     status(QStringLiteral("Datentransfer nach Excel beendet!"));
+    return shortened;
+}
+
+QString shortenedNote(qsizetype cells)
+{
+    // A cell is cut at the limit of the file format, and a NUL character is left out: both shorten it.
+    return (cells == 1 ? QStringLiteral("1 Zelle") : QStringLiteral("%1 Zellen").arg(cells)) +
+           QStringLiteral(" gekürzt (mehr als 32.767 Zeichen oder Nullzeichen)");
 }
 
 } // namespace SpreadsheetExport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -25,8 +26,9 @@ public:
     virtual void setFont(const QString& range, bool bold, int colour, int size) = 0;
     // columns like "A:AZ": widths fitted to the contents.
     virtual void autoFitColumns(const QString& columns) = 0;
-    // All calls are made: the workbook is handed to the user.
-    virtual void finish() = 0;
+    // All calls are made: the workbook is handed to the user. Returns the cells (like "B7") whose text
+    // the workbook could not hold whole and holds shortened.
+    [[nodiscard]] virtual QStringList finish() = 0;
 };
 
 class SpreadsheetError : public std::runtime_error

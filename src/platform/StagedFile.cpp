@@ -180,11 +180,22 @@ bool StagedFile::open(std::optional<QFileDevice::Permissions> permissions)
 {
     const QFileInfo target(m_target);
     const QString folder = target.absolutePath();
-    // Hidden, beside the target (a rename never crosses file systems), and never an existing name.
+    struct stat old
+    {
+    };
+    std::optional<mode_t> mode;
+    if (permissions)
+        mode = modeOf(*permissions);
+    else if (::stat(QFile::encodeName(m_target).constData(), &old) == 0 && S_ISREG(old.st_mode))
+        mode = old.st_mode & 07777;
+    // Created with its final permissions: a file for the owner only is never open to others, not even
+    // empty, since a reader who opened it then would go on reading what is written later.
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        // Hidden, beside the target (a rename never crosses file systems), and never an existing name.
         m_temporary = folder + QStringLiteral("/.") + target.fileName() + u'.' +
                       QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
-        m_fd = ::open(QFile::encodeName(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_fd = ::open(QFile::encodeName(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                      mode.value_or(0666));
         if (m_fd < 0 && errno != EEXIST) {
             const int error = errno;
             m_temporary.clear();
@@ -196,14 +207,7 @@ bool StagedFile::open(std::optional<QFileDevice::Permissions> permissions)
         return fail(QStringLiteral("Die Datei %1 kann nicht angelegt werden"), EEXIST);
     }
 
-    struct stat old
-    {
-    };
-    std::optional<mode_t> mode;
-    if (permissions)
-        mode = modeOf(*permissions);
-    else if (::stat(QFile::encodeName(m_target).constData(), &old) == 0 && S_ISREG(old.st_mode))
-        mode = old.st_mode & 07777;
+    // The umask may have taken bits away; the new file gets exactly the intended ones.
     if (mode && ::fchmod(m_fd, *mode) != 0)
         return fail(QStringLiteral("Die Rechte der Datei %1 können nicht gesetzt werden"), errno);
     m_device = std::make_unique<Device>(*this);

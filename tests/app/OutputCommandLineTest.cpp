@@ -1,8 +1,14 @@
 #include "app/OutputCommandLine.h"
+#include "platform/XlsxSpreadsheet.h"
 #include "records/FieldCatalog.h"
 #include "support/DatabaseLine.h"
+#include "support/WorkbookReader.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +106,74 @@ TEST(OutputCommandLine, TheCalendarGoesBesideTheDatabaseOrToOut)
     const CommandRun unknown = run(&OutputCommandLine::runExport, {"ics", "--data-dir", dir.path()});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_TRUE(unknown.err.contains("ical"));
+}
+
+TEST(OutputCommandLine, TheWorkbookIsWrittenAsTheWindowWritesItAndNeverOpened)
+{
+    TempDataDir dir;
+    const QString note(40000, u'n');
+    dir.write("daten.kx", twoPersons());
+    const CommandRun r =
+        run(&OutputCommandLine::runExport, {"xlsx", "--out", dir.file("liste.xlsx"), "--data-dir", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, dir.file("liste.xlsx") + u'\n');
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_EQ(QFileInfo(dir.file("liste.xlsx")).permissions(),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    // The window's list: its thirty captions, then the records in name order, every field a cell.
+    const QJsonObject book = readWorkbook(dir.file("liste.xlsx"));
+    EXPECT_EQ(book["sheets"].toArray().first().toString(), "Adressbuch");
+    EXPECT_EQ(cellText(book, "A1"), "Nachname/Firma");
+    EXPECT_EQ(cellText(book, "A2"), "Berg");
+    EXPECT_EQ(cellText(book, "B2"), "Anna");
+    EXPECT_EQ(cellText(book, XlsxSpreadsheet::columnLetters(Field::Sonstiges) + "2"), "a < b");
+    EXPECT_EQ(cellText(book, "A3"), "Zander");
+    EXPECT_EQ(cellText(book, XlsxSpreadsheet::columnLetters(Field::Wohnort) + "3"), "Ulm");
+    EXPECT_TRUE(book["cells"].toObject()["A1"].toObject()["font"].toObject()["bold"].toBool());
+
+    // Cells shortened: still written, status 1, the cells named.
+    dir.write("daten.kx", twoPersons() + databaseLine("Lang", "Lena", {{Field::Sonstiges, note}}));
+    const CommandRun shortened =
+        run(&OutputCommandLine::runExport, {"xlsx", "--out", dir.file("lang.xlsx"), "--data-dir", dir.path()});
+    const QString cell = XlsxSpreadsheet::columnLetters(Field::Sonstiges) + "3";
+    EXPECT_EQ(shortened.status, 1);
+    EXPECT_EQ(shortened.out, dir.file("lang.xlsx") + u'\n');
+    EXPECT_EQ(shortened.err, "1 Zelle gekürzt (mehr als 32.767 Zeichen oder Nullzeichen): " + cell + u'\n');
+    EXPECT_EQ(cellText(readWorkbook(dir.file("lang.xlsx")), cell), note.left(XlsxSpreadsheet::kMaxCellLength));
+
+    const CommandRun unwritable =
+        run(&OutputCommandLine::runExport, {"xlsx", "--out", dir.file("fehlt/liste.xlsx"), "--data-dir", dir.path()});
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_TRUE(unwritable.out.isEmpty());
+    EXPECT_TRUE(unwritable.err.contains(dir.file("fehlt/liste.xlsx"))) << unwritable.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.file("fehlt")));
+}
+
+TEST(OutputCommandLine, WithoutOutTheWorkbookGoesWhereTheWindowPutsItsOwn)
+{
+    TempDataDir home;
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", realHome); });
+    const QString folder = XlsxSpreadsheet::cacheFolder();
+    ASSERT_TRUE(folder.startsWith(home.path())) << folder.toStdString();
+
+    TempDataDir dir;
+    dir.write("daten.kx", twoPersons());
+    const CommandRun r = run(&OutputCommandLine::runExport, {"xlsx", "--data-dir", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    const QString path = r.out.trimmed();
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(folder).absolutePath());
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith("Adressbuch-")) << path.toStdString();
+    EXPECT_EQ(cellText(readWorkbook(path), "A2"), "Berg");
+    EXPECT_EQ(QFileInfo(folder).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                   QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+
+    const CommandRun help = run(&OutputCommandLine::runExport, {"--help"});
+    EXPECT_TRUE(help.out.contains("xlsx")) << help.out.toStdString();
+    const CommandRun vcardOption =
+        run(&OutputCommandLine::runExport, {"xlsx", "--vcard-version", "3.0", "--data-dir", dir.path()});
+    EXPECT_EQ(vcardOption.status, 2);
 }
 
 TEST(OutputCommandLine, ImportAppendsSortedAndSavesWithBackups)

@@ -8,9 +8,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -117,6 +119,39 @@ TEST_F(OutputFixture, WebPageAndWorkbookAreWrittenAndOpened)
     w.output().ButtonWebdateiErstellenClick();
     w.output().ButtonExcelExportClick();
     EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Export der Datensätze!"));
+    EXPECT_TRUE(w.buttonsAuf());
+}
+
+TEST_F(OutputFixture, AWorkbookHeldOnlyInPartIsNoSuccessAndOneNotWrittenAFailure)
+{
+    data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::Sonstiges, QString(40000, u'n')}}) +
+                               databaseLine("Dorn", "Carl", {{Field::Wohnort, QStringLiteral("Ul") + QChar(0) + "m"}}));
+    TForm1& w = started();
+    w.findChild<QPushButton*>("ButtonExcelExport")->click();
+    EXPECT_EQ(w.statusText(), QStringLiteral("Datensätze nach Excel exportiert, aber 2 Zellen gekürzt (mehr als 32.767 "
+                                             "Zeichen oder Nullzeichen)!"));
+    // Header in row 1, Anna in row 2, Carl in row 3.
+    EXPECT_EQ(w.findChild<QLabel*>("StatusBar1")->toolTip(),
+              "Gekürzte Zellen: " + XlsxSpreadsheet::columnLetters(Field::Sonstiges) + "2, " +
+                  XlsxSpreadsheet::columnLetters(Field::Wohnort) + "3");
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_TRUE(QFileInfo(opener.opened.last().toLocalFile()).size() > 0);
+    EXPECT_TRUE(w.buttonsAuf());
+
+    // Where the workbook folder should be lies a file: nothing is written, and the line says so.
+    const QString folder = QDir(workbooks.path()).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto restore = qScopeGuard([&] {
+        QFile::remove(folder);
+        QDir().mkpath(folder);
+    });
+    w.output().ButtonExcelExportClick();
+    EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Export der Datensätze!"));
+    EXPECT_TRUE(w.findChild<QLabel*>("StatusBar1")->toolTip().contains(folder));
+    EXPECT_EQ(opener.opened.size(), 1);
     EXPECT_TRUE(w.buttonsAuf());
 }
 
