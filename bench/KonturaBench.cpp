@@ -292,6 +292,43 @@ void BM_ImportVCardQuotedPrintable(benchmark::State& state, bool unclosedQuote)
     state.SetBytesProcessed(state.iterations() * file.size());
 }
 
+// A line of nothing but separators, range(0) MB of them: millions of empty fields beyond 30, loaded into
+// the list as the window does. Time and memory must grow with the bytes alone.
+void BM_LoadLineOfSeparators(benchmark::State& state)
+{
+    const QByteArray file = QByteArray(state.range(0) * 1000 * 1000, '|') + "\r\n";
+    for (auto _ : state) {
+        RecordListModel list;
+        list.setRecords(DatabaseFile::parse(file, u'|').records);
+        benchmark::DoNotOptimize(list.rowCount());
+    }
+    state.SetBytesProcessed(state.iterations() * file.size());
+}
+
+// config.ini read and brought up to date as at each start, with range(0) lines of one shape before the
+// program's own: keys in a section of the program's name that shadows the real one, section headers, or a
+// value of that many characters. Every question used to walk past them.
+void BM_ReadConfig(benchmark::State& state, int shape)
+{
+    const qsizetype count = state.range(0);
+    QString text;
+    if (shape == 2) {
+        text = QStringLiteral("[Sonstiges]\r\nURLKarte=") + QString(count, u'x') + QStringLiteral("\r\n");
+    } else {
+        if (shape == 0)
+            text = QStringLiteral("[Dateien]\r\n");
+        for (qsizetype i = 0; i < count; ++i)
+            text += (shape == 0 ? QStringLiteral("Schluessel%1=Wert\r\n") : QStringLiteral("[Abschnitt%1]\r\n")).arg(i);
+    }
+    text += DefaultConfig::fileLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    for (auto _ : state) {
+        IniDocument document = IniDocument::fromText(text);
+        DefaultConfig::upgrade(document);
+        benchmark::DoNotOptimize(Settings::read(document).separator);
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
 BENCHMARK(BM_Load)->Apply(sizes);
 BENCHMARK(BM_Save)->Apply(sizes);
 BENCHMARK(BM_StartUp)->Apply(sizes);
@@ -307,6 +344,10 @@ BENCHMARK_CAPTURE(BM_Export, mail_csv, 2)->Apply(sizes);
 BENCHMARK(BM_ImportCsv10000)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_ReadMailCsv, addresses_5MB, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadMailCsv, empty_rows_5MB, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLineOfSeparators)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadConfig, keys, 0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadConfig, section_headers, 1)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadConfig, long_line, 2)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ImportVCardQuotedPrintable, long_parameters, false)
     ->Arg(2 * 1024 * 1024)
     ->Unit(benchmark::kMillisecond);

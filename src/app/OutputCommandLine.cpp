@@ -69,13 +69,13 @@ bool appendAndSave(const TerminalData& data, const QList<AddressRecord>& records
         store.removeLeftoverTemporaries();
     // Read through the store, so saving treats an older file format as the window would.
     QString error;
-    const auto content = store.read(&error);
+    auto content = store.read(&error);
     if (!content) {
         err << "Die Datenbank-Datei " << store.paths().database << " kann nicht gelesen werden: " << error << Qt::endl;
         return false;
     }
     RecordListModel list;
-    list.setRecords(content->records);
+    list.setRecords(std::move(content->records), RecordListModel::SearchTexts::Skip);
     list.insertRecords(records);
     if (!store.save(list.records(), &error)) {
         err << "Die Datenbank-Datei " << store.paths().database << " kann nicht gespeichert werden: " << error
@@ -110,7 +110,7 @@ std::optional<ImportInput> readImportInput(QCommandLineParser& parser, const QSt
         err << "Die Import-Datei " << file << " kann nicht gelesen werden: " << error << Qt::endl;
         return std::nullopt;
     }
-    auto data = TerminalData::load(parser, programDirectory, err);
+    auto data = TerminalData::loadSettings(parser, programDirectory, err);
     if (!data)
         return std::nullopt;
     return ImportInput{file, std::move(*bytes), std::move(*data)};

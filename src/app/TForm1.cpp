@@ -815,8 +815,7 @@ void TForm1::ButtonDatensatzKopierenClick()
         return;
     }
     showCount(true);
-    AddressRecord copy = m_model->record(row);
-    copy.padToFullWidth();
+    const AddressRecord copy = m_model->record(row);
     selectAfterChange(m_model->insertRecord(copy));
     setStatus(QStringLiteral("Datensatz erfolgreich kopiert!"));
     ButtonSetButtonsAuf();

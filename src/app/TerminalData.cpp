@@ -62,8 +62,8 @@ std::optional<QDate> TerminalData::today(const QCommandLineParser& parser, QText
     return date;
 }
 
-std::optional<TerminalData> TerminalData::load(const QCommandLineParser& parser, const QString& programDirectory,
-                                               QTextStream& err, MissingDatabase missing)
+std::optional<TerminalData> TerminalData::loadSettings(const QCommandLineParser& parser,
+                                                       const QString& programDirectory, QTextStream& err)
 {
     TerminalData data;
     data.paths = AppPaths::determine(programDirectory, parser.value(kDataDir));
@@ -78,20 +78,32 @@ std::optional<TerminalData> TerminalData::load(const QCommandLineParser& parser,
         }
         data.settings = std::move(*read);
     }
+    return data;
+}
 
-    const QString database = data.paths.resolve(data.settings.files.value(0));
+std::optional<TerminalData> TerminalData::load(const QCommandLineParser& parser, const QString& programDirectory,
+                                               QTextStream& err, MissingDatabase missing)
+{
+    auto data = loadSettings(parser, programDirectory, err);
+    if (!data)
+        return std::nullopt;
+    const QString database = data->paths.resolve(data->settings.files.value(0));
     // A dangling link is no fresh install: it stays an error.
     if (missing == MissingDatabase::Empty && !QFileInfo(database).isSymLink() && !QFileInfo::exists(database))
         return data;
-    QString error;
-    const auto bytes = TextFile::readBytes(database, &error);
-    if (!bytes) {
-        err << "Die Datenbank-Datei " << database << " kann nicht gelesen werden: " << error << Qt::endl;
-        return std::nullopt;
+    QList<AddressRecord> records;
+    {
+        QString error;
+        const auto bytes = TextFile::readBytes(database, &error);
+        if (!bytes) {
+            err << "Die Datenbank-Datei " << database << " kann nicht gelesen werden: " << error << Qt::endl;
+            return std::nullopt;
+        }
+        records = DatabaseFile::parse(*bytes, data->settings.separator).records;
     }
     // The window sorts the list by name, and the results follow the list's order.
     RecordListModel list;
-    list.setRecords(DatabaseFile::parse(*bytes, data.settings.separator).records);
-    data.records = list.records();
+    list.setRecords(std::move(records), RecordListModel::SearchTexts::Skip);
+    data->records = list.records();
     return data;
 }

@@ -33,6 +33,9 @@ public:
     // order the window shows them. nullopt after a message on err.
     static std::optional<TerminalData> load(const QCommandLineParser& parser, const QString& programDirectory,
                                             QTextStream& err, MissingDatabase missing = MissingDatabase::Error);
+    // The same without the records, for the imports: they read the database through its store.
+    static std::optional<TerminalData> loadSettings(const QCommandLineParser& parser, const QString& programDirectory,
+                                                    QTextStream& err);
 
     // The day given by --date, or today. nullopt after a message on err.
     static std::optional<QDate> today(const QCommandLineParser& parser, QTextStream& err);

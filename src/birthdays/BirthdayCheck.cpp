@@ -189,7 +189,7 @@ QList<Entry> run(const QList<AddressRecord>& records, const Options& options)
     for (qsizetype i = 0; i < records.size(); ++i) {
         // A big list lives all over the heap; asking for the next records' memory early hides the wait.
         if (i + 16 < records.size())
-            __builtin_prefetch(records[i + 16].fields().constData());
+            __builtin_prefetch(&records[i + 16].fieldRef(Field::Geburtstag));
         if (i + 8 < records.size())
             __builtin_prefetch(records[i + 8].fieldRef(Field::Geburtstag).constData());
         const AddressRecord& r = records[i];

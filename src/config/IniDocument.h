@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // An INI file kept as its lines, so that writing one key changes that one line and leaves every other
@@ -13,8 +14,13 @@ public:
     // Values are read as at most this many characters.
     static constexpr qsizetype kMaxValueLength = 2047;
 
-    IniDocument() = default;
-    explicit IniDocument(QStringList lines) : m_lines(std::move(lines)) {}
+    IniDocument();
+    explicit IniDocument(QStringList lines);
+    IniDocument(const IniDocument& other);
+    IniDocument& operator=(const IniDocument& other);
+    IniDocument(IniDocument&& other) noexcept;
+    IniDocument& operator=(IniDocument&& other) noexcept;
+    ~IniDocument();
 
     static IniDocument fromText(QStringView text);
     static std::optional<IniDocument> load(const QString& path, QString* error = nullptr);
@@ -36,11 +42,18 @@ public:
 private:
     struct Location
     {
+        qsizetype section = -1;     // which of the sections, counted from the top
         qsizetype sectionLine = -1; // line of "[section]", -1 when the section is missing
         qsizetype keyLine = -1;     // line of the key, -1 when the key is missing
         qsizetype lastEntry = -1;   // last non-empty line of the section
     };
     Location locate(QStringView section, QStringView key) const;
 
+    // Where the sections and, for each section asked for, its keys stand: made on the first question,
+    // so that each further one costs no walk through the lines (see the .cpp).
+    struct Index;
+    Index& index() const;
+
     QStringList m_lines;
+    mutable std::unique_ptr<Index> m_index;
 };

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <type_traits>
+
 namespace {
 
 void setError(QString* error, const QString& text)
@@ -13,28 +15,36 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
+// The lines of text or of Windows-1252 bytes (one byte a character, so both split alike); toString makes
+// each line's string.
+template <typename View, typename ToString> QStringList linesOf(View text, ToString toString)
+{
+    using Char = std::conditional_t<std::is_same_v<View, QByteArrayView>, char, QChar>;
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    while (start < size) {
+        qsizetype end = text.indexOf(Char('\n'), start);
+        if (end < 0) {
+            lines.append(toString(text.sliced(start)));
+            break;
+        }
+        qsizetype lineEnd = end;
+        if (lineEnd > start && text[lineEnd - 1] == Char('\r'))
+            --lineEnd;
+        lines.append(toString(text.sliced(start, lineEnd - start)));
+        start = end + 1;
+    }
+    return lines;
+}
+
 } // namespace
 
 namespace TextFile {
 
 QStringList splitLines(QStringView text)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    while (start < size) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0) {
-            lines.append(text.sliced(start).toString());
-            break;
-        }
-        qsizetype lineEnd = end;
-        if (lineEnd > start && text[lineEnd - 1] == u'\r')
-            --lineEnd;
-        lines.append(text.sliced(start, lineEnd - start).toString());
-        start = end + 1;
-    }
-    return lines;
+    return linesOf(text, [](QStringView line) { return line.toString(); });
 }
 
 QString encodeLines(const QStringList& lines, QByteArray& out)
@@ -83,7 +93,8 @@ std::optional<QStringList> readLines(const QString& path, QString* error)
     const auto bytes = readBytes(path, error);
     if (!bytes)
         return std::nullopt;
-    return splitLines(Windows1252::decode(*bytes));
+    // Decoded line by line: the whole file never exists a second time as one text.
+    return linesOf(QByteArrayView(*bytes), [](QByteArrayView line) { return Windows1252::decode(line); });
 }
 
 bool writeAtomically(const QString& path, QByteArrayView bytes, QString* error,

@@ -38,6 +38,12 @@ QString decode(QByteArrayView bytes)
     return text;
 }
 
+std::optional<char> byteOf(QChar c)
+{
+    const int b = byteFor(c.unicode());
+    return b < 0 ? std::nullopt : std::optional<char>(char(b));
+}
+
 bool canEncode(QStringView text)
 {
     for (const QChar c : text) {

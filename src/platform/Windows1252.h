@@ -3,12 +3,17 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The program's files are single-byte Windows-1252. Qt has no built-in codec for it without ICU, and
 // ICU would replace the five unassigned bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D); we map those to the C1
 // control characters of the same value, as Windows does, so any byte sequence survives a read and a write.
 namespace Windows1252 {
 
 QString decode(QByteArrayView bytes);
+
+// The byte of one character; nullopt when it has none.
+std::optional<char> byteOf(QChar c);
 
 // True when every character of text has a Windows-1252 byte.
 bool canEncode(QStringView text);

@@ -10,84 +10,142 @@
 
 namespace DatabaseFile {
 
-Content parse(QStringView text, QChar separator)
+Content parse(QByteArrayView bytes, QChar separator)
 {
     Content content;
+    // Read straight from the bytes, one field at a time: no decoded copy of the file or of a line, and no
+    // string for a field beyond 30, however many the line has.
+    const std::optional<char> separatorByte = Windows1252::byteOf(separator);
+    bool emptyRow = false;
+    QStringList fields;
+    fields.reserve(AddressRecord::kFieldCount);
     qsizetype start = 0;
-    const qsizetype size = text.size();
+    const qsizetype size = bytes.size();
     // A lone CR ends a line as well: left in a field it could never be written back, and the editors
     // cannot show it. The next of each break is looked up once, so a file without CR is not rescanned.
     qsizetype nextLf = -2;
     qsizetype nextCr = -2;
-    const auto next = [&](qsizetype& cached, char16_t c) {
+    const auto next = [&](qsizetype& cached, char c) {
         if (cached != -1 && cached < start)
-            cached = text.indexOf(c, start);
+            cached = bytes.indexOf(c, start);
         return cached < 0 ? size : cached;
     };
     while (start < size) {
-        const qsizetype end = std::min(next(nextLf, u'\n'), next(nextCr, u'\r'));
-        QStringList fields = RecordLineFormat::parseLine(text.sliced(start, end - start), separator);
-        start = end + (end + 1 < size && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
+        const qsizetype end = std::min(next(nextLf, '\n'), next(nextCr, '\r'));
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        start = end + (end + 1 < size && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
 
+        RecordLineFormat::FieldCursor cursor(line, separatorByte);
+        fields.clear();
+        for (QByteArrayView field; fields.size() < AddressRecord::kFieldCount && cursor.next(field);)
+            fields.append(Windows1252::decode(field));
+        // A row from an empty line still counts for the "empty list" test, but is no record.
+        if (fields.size() == 1 && fields.constFirst().isEmpty()) {
+            emptyRow = true;
+            continue;
+        }
         if (isOldHeader(fields)) {
             content.oldFormatLoaded = true;
             continue;
         }
-        // Rows from empty lines still count for the "empty list" test, so they are dropped only after it.
-        if (fields.size() == 1 && fields.constFirst().isEmpty()) {
-            content.records.append(AddressRecord(std::move(fields)));
-            continue;
-        }
-        AddressRecord record(std::move(fields));
-        record.padToFullWidth();
-        content.records.append(std::move(record));
+        QByteArray beyond;
+        if (cursor.position() >= 0)
+            beyond = line.sliced(cursor.position() - 1).toByteArray();
+        qsizetype used = fields.size();
+        while (used > 0 && fields[used - 1].isEmpty())
+            --used;
+        content.records.append(AddressRecord(fields.first(used), std::move(beyond)));
     }
-    content.wasEmpty = content.records.isEmpty();
-    content.records.removeIf([](const AddressRecord& r) { return r.storedFieldCount() == 1; });
+    content.wasEmpty = content.records.isEmpty() && !emptyRow;
     return content;
 }
 
-Content parse(QByteArrayView bytes, QChar separator)
-{
-    return parse(Windows1252::decode(bytes), separator);
-}
+namespace {
 
-bool isOldHeader(const QStringList& fields)
+template <typename At> bool startsWithOldCaptions(qsizetype count, At at)
 {
-    if (fields.size() < qsizetype(std::size(Field::kOldHeaderCaptions)))
+    if (count < qsizetype(std::size(Field::kOldHeaderCaptions)))
         return false;
     for (std::size_t i = 0; i < std::size(Field::kOldHeaderCaptions); ++i) {
-        if (fields[qsizetype(i)] != QStringView(Field::kOldHeaderCaptions[i]))
+        if (at(qsizetype(i)) != QStringView(Field::kOldHeaderCaptions[i]))
             return false;
     }
     return true;
 }
 
+} // namespace
+
+bool isOldHeader(const QStringList& fields)
+{
+    return startsWithOldCaptions(fields.size(), [&](qsizetype i) { return QStringView(fields[i]); });
+}
+
 namespace {
+
+// True when the fields beyond 30 cannot go back into the line as the bytes they were read as: they came
+// with another separator and are written anew.
+bool beyondRewritten(const AddressRecord& record, std::optional<char> separator)
+{
+    const QByteArray& beyond = record.fieldsBeyond();
+    return !beyond.isEmpty() && (!separator || beyond.front() != *separator);
+}
+
+QString refusal(const AddressRecord& record, int number, const QString& value, RecordLineFormat::Obstacle obstacle,
+                QChar separator)
+{
+    const QString field =
+        number <= AddressRecord::kFieldCount ? Field::describe(number).caption : QStringLiteral("Feld %1").arg(number);
+    const QString name = record.field(Field::NachnameFirma);
+    const QString which = number == Field::NachnameFirma ? QString()
+                          : name.isEmpty()               ? QStringLiteral(" (Datensatz ohne Namen)")
+                                                         : QStringLiteral(" (Datensatz \"%1\")").arg(name);
+    return QStringLiteral("Der Text \"%1\" im Feld \"%2\"%3 kann in der Datenbank-Datei nicht gespeichert "
+                          "werden: %4.")
+        .arg(value, field, which, RecordLineFormat::describe(obstacle, separator));
+}
 
 // Why record cannot be stored, or empty when it can.
 QString unstorable(const AddressRecord& record, QChar separator)
 {
-    const QStringList& fields = record.fields();
-    if (isOldHeader(fields))
+    if (startsWithOldCaptions(AddressRecord::kFieldCount, [&](qsizetype i) { return record.fieldRef(int(i) + 1); }))
         return QStringLiteral("Der Datensatz \"%1\" kann nicht gespeichert werden: Mit \"%2\", \"%3\", \"%4\" und "
                               "\"%5\" in den nächsten Feldern sähe er aus wie die Überschriftzeile einer älteren "
                               "Programmversion und wäre beim nächsten Laden verschwunden.")
-            .arg(fields[0], fields[1], fields[2], fields[3], fields[4]);
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const RecordLineFormat::Obstacle obstacle = RecordLineFormat::obstacle(fields[i], separator);
-        if (obstacle == RecordLineFormat::Obstacle::None)
-            continue;
-        const int number = int(i) + 1;
-        const QString field = number <= AddressRecord::kFieldCount ? Field::describe(number).caption
-                                                                   : QStringLiteral("Feld %1").arg(number);
-        const QString name = record.field(Field::NachnameFirma);
-        const QString which = number == Field::NachnameFirma ? QString()
-                              : name.isEmpty()               ? QStringLiteral(" (Datensatz ohne Namen)")
-                                                             : QStringLiteral(" (Datensatz \"%1\")").arg(name);
-        return QStringLiteral("Der Text \"%1\" im Feld \"%2\"%3 kann in der Datenbank-Datei nicht gespeichert "
-                              "werden: %4.")
-            .arg(fields[i], field, which, RecordLineFormat::describe(obstacle, separator));
+            .arg(record.field(1), record.field(2), record.field(3), record.field(4), record.field(5));
+    for (int number = 1; number <= AddressRecord::kFieldCount; ++number) {
+        const QString& value = record.fieldRef(number);
+        if (const auto obstacle = RecordLineFormat::obstacle(value, separator);
+            obstacle != RecordLineFormat::Obstacle::None)
+            return refusal(record, number, value, obstacle, separator);
+    }
+    // Bytes written back as they were read always read back alike; fields written anew must pass the test.
+    if (!beyondRewritten(record, Windows1252::byteOf(separator)))
+        return {};
+    const QByteArray& beyond = record.fieldsBeyond();
+    RecordLineFormat::FieldCursor cursor(QByteArrayView(beyond).sliced(1), beyond.front());
+    int number = AddressRecord::kFieldCount;
+    for (QByteArrayView field; cursor.next(field);) {
+        const QString value = Windows1252::decode(field);
+        if (const auto obstacle = RecordLineFormat::obstacle(value, separator);
+            obstacle != RecordLineFormat::Obstacle::None)
+            return refusal(record, number + 1, value, obstacle, separator);
+        ++number;
+    }
+    return {};
+}
+
+// The file as text, then encoded: for the rare list the byte writer below does not take.
+QString serializeAsText(const QList<AddressRecord>& records, QChar separator, QByteArray& bytes)
+{
+    QString text;
+    for (const AddressRecord& r : records) {
+        text += RecordLineFormat::formatLine(r, separator);
+        text += u"\r\n";
+    }
+    if (!Windows1252::encode(text, bytes)) {
+        bytes.clear();
+        return QStringLiteral("Diese Zeichen kann die Datenbank-Datei nicht speichern: %1")
+            .arg(Windows1252::unencodableCharacters(text));
     }
     return {};
 }
@@ -97,26 +155,48 @@ QString unstorable(const AddressRecord& record, QChar separator)
 QString serialize(const QList<AddressRecord>& records, QChar separator, QByteArray& bytes)
 {
     bytes.clear();
-    QString text;
-    qsizetype estimate = 0;
-    for (const AddressRecord& r : records) {
-        estimate += 31;
-        for (const QString& f : r.fields())
-            estimate += f.size();
-    }
-    text.reserve(estimate + estimate / 16);
     for (const AddressRecord& r : records) {
         // Written as it is, such a record would come back changed or not at all at the next load.
         if (QString reason = unstorable(r, separator); !reason.isEmpty())
             return reason;
-        text += RecordLineFormat::formatLine(r, separator);
-        text += u"\r\n";
     }
-    if (!Windows1252::encode(text, bytes)) {
-        bytes.clear();
-        return QStringLiteral("Diese Zeichen kann die Datenbank-Datei nicht speichern: %1")
-            .arg(Windows1252::unencodableCharacters(text));
+    const std::optional<char> separatorByte = Windows1252::byteOf(separator);
+    if (!separatorByte || std::any_of(records.cbegin(), records.cend(),
+                                      [&](const AddressRecord& r) { return beyondRewritten(r, separatorByte); }))
+        return serializeAsText(records, separator, bytes);
+
+    // Encoded straight into the file's bytes, their size known in advance: the list's text never
+    // exists a second time, however long its lines are.
+    qsizetype size = 0;
+    for (const AddressRecord& r : records) {
+        size += AddressRecord::kFieldCount - 1 + r.fieldsBeyond().size() + 2;
+        for (int number = 1; number <= AddressRecord::kFieldCount; ++number) {
+            const QString& value = r.fieldRef(number);
+            size += value.size() + (value.contains(separator) ? 2 : 0);
+        }
     }
+    bytes.resize(size);
+    char* at = bytes.data();
+    for (const AddressRecord& r : records) {
+        for (int number = 1; number <= AddressRecord::kFieldCount; ++number) {
+            if (number > 1)
+                *at++ = *separatorByte;
+            const QString& value = r.fieldRef(number);
+            const bool quoted = value.contains(separator);
+            if (quoted)
+                *at++ = '"';
+            if (!Windows1252::encodeInto(value, at))
+                return serializeAsText(records, separator, bytes);
+            at += value.size();
+            if (quoted)
+                *at++ = '"';
+        }
+        const QByteArray& beyond = r.fieldsBeyond();
+        at = std::copy(beyond.cbegin(), beyond.cend(), at);
+        *at++ = '\r';
+        *at++ = '\n';
+    }
+    Q_ASSERT(at == bytes.data() + bytes.size());
     return {};
 }
 

@@ -11,15 +11,14 @@ namespace DatabaseFile {
 
 struct Content
 {
-    QList<AddressRecord> records; // in file order, every one padded to 30 fields
+    QList<AddressRecord> records; // in file order
     bool oldFormatLoaded = false; // a header line of an older version was removed
     bool wasEmpty = false;        // no record at all once header lines were removed
 };
 
 // Reads every line (ended by CR LF, LF or a lone CR); drops header lines of older versions and rows that
-// came from empty lines, and pads short rows. A file of nothing but empty lines therefore yields no records
-// and !wasEmpty.
-Content parse(QStringView text, QChar separator);
+// came from empty lines. A file of nothing but empty lines therefore yields no records and !wasEmpty.
+// Time and memory grow with the file's size alone, whatever its lines hold.
 Content parse(QByteArrayView bytes, QChar separator);
 
 // True for the header line an older version wrote: its first fields are Field::kOldHeaderCaptions.

@@ -1,35 +1,15 @@
 #include "RecordLineFormat.h"
 
+#include "platform/Windows1252.h"
+
 namespace RecordLineFormat {
 
 QStringList parseLine(QStringView line, QChar separator)
 {
     QStringList fields;
-    const qsizetype size = line.size();
-    qsizetype pos = 0;
-    for (;;) {
-        if (pos < size && line[pos] == u'"') {
-            const qsizetype close = line.indexOf(u'"', pos + 1);
-            if (close < 0) {
-                fields.append(line.sliced(pos + 1).toString());
-                break;
-            }
-            fields.append(line.sliced(pos + 1, close - pos - 1).toString());
-            // Whatever stands between the closing quote and the next separator is dropped.
-            const qsizetype next = line.indexOf(separator, close + 1);
-            if (next < 0)
-                break;
-            pos = next + 1;
-        } else {
-            const qsizetype next = line.indexOf(separator, pos);
-            if (next < 0) {
-                fields.append(line.sliced(pos).toString());
-                break;
-            }
-            fields.append(line.sliced(pos, next - pos).toString());
-            pos = next + 1;
-        }
-    }
+    FieldCursor cursor(line, separator);
+    for (QStringView field; cursor.next(field);)
+        fields.append(field.toString());
     return fields;
 }
 
@@ -53,6 +33,23 @@ QString formatLine(const QStringList& fields, QChar separator)
         }
     }
     return line;
+}
+
+QString formatLine(const AddressRecord& record, QChar separator)
+{
+    QString line = formatLine(record.fields(), separator);
+    const QByteArray& beyond = record.fieldsBeyond();
+    if (beyond.isEmpty())
+        return line;
+    const QString own = Windows1252::decode(beyond.first(1));
+    if (own.front() == separator)
+        return line + Windows1252::decode(beyond);
+    // Kept with another separator than this line's: read with the one they came with, written with this one.
+    FieldCursor cursor(QByteArrayView(beyond).sliced(1), beyond.front());
+    QStringList fields;
+    for (QByteArrayView field; cursor.next(field);)
+        fields.append(Windows1252::decode(field));
+    return line + separator + formatLine(fields, separator);
 }
 
 Obstacle obstacle(QStringView field, QChar separator)

@@ -61,19 +61,32 @@ std::vector<qsizetype> RecordListModel::nameOrder(const QList<AddressRecord>& re
     return order;
 }
 
-void RecordListModel::setRecords(QList<AddressRecord> records)
+void RecordListModel::setRecords(QList<AddressRecord> records, SearchTexts searchTexts)
 {
-    QList<AddressRecord> sorted;
-    sorted.reserve(records.size());
-    for (const qsizetype i : nameOrder(records))
-        sorted.append(std::move(records[i]));
+    // Moved into place cycle by cycle: a list of millions of records is not held twice.
+    std::vector<qsizetype> order = nameOrder(records);
+    for (qsizetype start = 0; start < qsizetype(order.size()); ++start) {
+        if (order[start] == start)
+            continue;
+        AddressRecord first = std::move(records[start]);
+        qsizetype at = start;
+        while (order[at] != start) {
+            const qsizetype from = order[at];
+            records[at] = std::move(records[from]);
+            order[at] = at;
+            at = from;
+        }
+        records[at] = std::move(first);
+        order[at] = at;
+    }
 
-    // Made now, while loading, so that even the first search scans compact text.
-    for (const AddressRecord& record : sorted)
-        record.searchText();
+    if (searchTexts == SearchTexts::Make) {
+        for (const AddressRecord& record : records)
+            record.searchText();
+    }
 
     beginResetModel();
-    m_records = std::move(sorted);
+    m_records = std::move(records);
     m_sortedByName = true;
     endResetModel();
 }

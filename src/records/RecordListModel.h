@@ -27,8 +27,15 @@ public:
     void setCaptions(const QStringList& captions);
     const QStringList& captions() const { return m_captions; }
 
-    // Replaces every row, sorted by field 1; records with equal names keep their given order.
-    void setRecords(QList<AddressRecord> records);
+    // Replaces every row, sorted by field 1; records with equal names keep their given order. The search
+    // texts are made while loading, so that even the first search scans compact text, unless nothing
+    // will search (the commands without a window).
+    enum class SearchTexts
+    {
+        Make,
+        Skip
+    };
+    void setRecords(QList<AddressRecord> records, SearchTexts searchTexts = SearchTexts::Make);
     const QList<AddressRecord>& records() const { return m_records; }
     const AddressRecord& record(int row) const { return m_records.at(row); }
 

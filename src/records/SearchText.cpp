@@ -1,6 +1,7 @@
 #include "SearchText.h"
 
 #include "AddressRecord.h"
+#include "RecordLineFormat.h"
 #include "platform/Windows1252.h"
 
 #include <array>
@@ -31,12 +32,15 @@ const std::array<char, 256>& foldTable()
 QByteArray of(const AddressRecord& record)
 {
     const auto& fold = foldTable();
+    const QByteArray& beyond = record.fieldsBeyond();
     qsizetype total = 0;
-    for (const QString& field : record.fields())
-        total += field.size() + 1;
-    QByteArray text(total, '\0');
+    for (int number = 1; number <= AddressRecord::kFieldCount; ++number)
+        total += record.fieldRef(number).size() + 1;
+    // Each field beyond 30 with its NUL takes no more than its bytes with the separator before it.
+    QByteArray text(total + beyond.size(), '\0');
     char* at = text.data();
-    for (const QString& field : record.fields()) {
+    for (int number = 1; number <= AddressRecord::kFieldCount; ++number) {
+        const QString& field = record.fieldRef(number);
         // Fields hold only what Windows-1252 can (it is how they were read); anything else is left blank.
         if (!Windows1252::encodeInto(field, at))
             std::fill(at, at + field.size(), '\0');
@@ -44,6 +48,16 @@ QByteArray of(const AddressRecord& record)
             at[i] = fold[static_cast<unsigned char>(at[i])];
         at += field.size() + 1;
     }
+    // The fields beyond 30 are still the file's bytes: folded as they are, never decoded.
+    if (!beyond.isEmpty()) {
+        RecordLineFormat::FieldCursor cursor(QByteArrayView(beyond).sliced(1), beyond.front());
+        for (QByteArrayView field; cursor.next(field);) {
+            for (const char b : field)
+                *at++ = fold[static_cast<unsigned char>(b)];
+            ++at;
+        }
+    }
+    text.truncate(at - text.data());
     return text;
 }
 

@@ -80,3 +80,63 @@ TEST(IniDocument, SavesForTheOwnerOnlyInWindows1252)
     EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
                           QFileDevice::WriteOther));
 }
+
+TEST(IniDocument, AnswersAfterEachWriteAsAFreshReadOfItsLines)
+{
+    // Questions and writes interleaved as the start and the configuration dialog make them; after each
+    // write every answer must be what a document read anew from the same lines gives.
+    const struct
+    {
+        const char* section;
+        const char* key;
+        const char* value;
+    } writes[] = {
+        {"Dateien", "Datei1", "neu.kx"},   // in place
+        {"DATEIEN", "Datei9", "mail.csv"}, // added to the first section, the lines below move
+        {"Geburtstags-Check", "GrenzeTageDavor", "7"},
+        {"Dateien", "Datei3", "dritte"}, // added to the first [Dateien], not the second
+        {"Neu", "Eins", "1"},            // a new section at the end
+        {"Neu", "Zwei", "2"},
+        {"Dateien", "[a", "]"}, // an entry that its value turns into a section line
+        {"Dateien", "[b", "x"},
+        {"Geburtstags-Check", "[b", "]=y"},
+        {"Neu", "[c]", "z"}, // an added entry that reads as a section line
+        {"Dateien", "Datei1", "wieder"},
+    };
+    const char* const sections[] = {"Dateien", "dateien", "Geburtstags-Check", "Neu", "a", "b", "c", "Fehlt"};
+    const char* const keys[] = {"Datei1", "Datei2", "Datei3", "Datei9", "AutostartCheck", "GrenzeTageDavor", "Eins",
+                                "Zwei",   "[a",     "[b",     "[c]",    "Fehlt"};
+    IniDocument ini = IniDocument::fromText(kSample);
+    for (const auto& w : writes) {
+        for (const char* section : sections)
+            ini.value(QString::fromLatin1(section), u"Datei1"); // the index is made before the writes
+        ASSERT_TRUE(ini.setValue(w.section, w.key, w.value));
+        const IniDocument fresh(ini.lines());
+        for (const char* section : sections) {
+            for (const char* key : keys) {
+                EXPECT_EQ(ini.value(QString::fromLatin1(section), QString::fromLatin1(key)),
+                          fresh.value(QString::fromLatin1(section), QString::fromLatin1(key)))
+                    << "after " << w.section << "/" << w.key << ": " << section << "/" << key;
+            }
+        }
+        EXPECT_EQ(ini.value(QString::fromLatin1(w.section), QString::fromLatin1(w.key)),
+                  fresh.value(QString::fromLatin1(w.section), QString::fromLatin1(w.key)));
+    }
+    EXPECT_EQ(ini.value(u"Dateien", u"Datei1"), QStringLiteral("wieder"));
+    EXPECT_EQ(ini.value(u"Neu", u"Zwei"), QStringLiteral("2"));
+    EXPECT_EQ(ini.value(u"Dateien", u"Datei3"), QStringLiteral("dritte")); // not the second section's
+}
+
+TEST(IniDocument, ACopyAnswersForItsOwnLines)
+{
+    IniDocument original = IniDocument::fromText(kSample);
+    ASSERT_EQ(original.value(u"Dateien", u"Datei1"), QStringLiteral("daten.kx"));
+    IniDocument copy = original;
+    ASSERT_TRUE(copy.setValue("Dateien", "Datei1", "kopie.kx"));
+    ASSERT_TRUE(copy.setValue("Dateien", "Datei0", "neu"));
+    EXPECT_EQ(original.value(u"Dateien", u"Datei1"), QStringLiteral("daten.kx"));
+    EXPECT_FALSE(original.value(u"Dateien", u"Datei0").has_value());
+    EXPECT_EQ(copy.value(u"Dateien", u"Datei1"), QStringLiteral("kopie.kx"));
+    original = copy;
+    EXPECT_EQ(original.value(u"Dateien", u"Datei0"), QStringLiteral("neu"));
+}

@@ -1,6 +1,7 @@
 // The database reader on arbitrary bytes: it never fails, every record has at least 30 fields, none is
 // taken for an old header line, no field holds what the line format cannot carry (a CR ends a line), and
-// so the writer accepts every record read and what it writes reads back as the same records.
+// so the writer accepts every record read and what it writes reads back as the same records. Fields beyond
+// 30 are kept as their line's bytes.
 #include "FuzzCheck.h"
 #include "records/DatabaseFile.h"
 #include "records/FieldCatalog.h"
@@ -23,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
                      record.field(3) == u"Strasse" && record.field(4) == u"PLZ" && record.field(5) == u"Wohnort"));
         for (const QString& field : record.fields())
             FUZZ_CHECK(RecordLineFormat::roundTrips(field, separator));
+        // Fields beyond 30 are kept as the bytes of their line: from its separator on, no line break.
+        const QByteArray& beyond = record.fieldsBeyond();
+        FUZZ_CHECK(beyond.isEmpty() || beyond.front() == char(separator.unicode()));
+        FUZZ_CHECK(!beyond.contains('\n') && !beyond.contains('\r'));
     }
     FUZZ_CHECK(!content.wasEmpty || content.records.isEmpty());
 

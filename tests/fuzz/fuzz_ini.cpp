@@ -1,5 +1,5 @@
 // config.ini: reading never fails, and writing one key changes exactly that key: every other line stays,
-// and the value reads back.
+// and the value reads back, as from the same lines read anew.
 #include "FuzzCheck.h"
 #include "config/IniDocument.h"
 #include "platform/Windows1252.h"
@@ -50,6 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         }
         FUZZ_CHECK(j == before.size());
     }
+
+    // The document answers after the write as one read anew from its lines.
+    const IniDocument fresh(after);
+    FUZZ_CHECK(fresh.value(section, key) == changed.value(section, key));
+    FUZZ_CHECK(fresh.value(section, QStringLiteral("Datei1")) == changed.value(section, QStringLiteral("Datei1")));
 
     // Other keys read as before, unless the new entry shadows a key of the same name.
     const QString otherKey = key == QStringLiteral("Datei1") ? QStringLiteral("Datei2") : QStringLiteral("Datei1");

@@ -226,3 +226,99 @@ TEST(DatabaseFile, WritesWhatTheLineFormatGivesBackAndNamesWhatItCannot)
         EXPECT_TRUE(reason.contains(c.obstacle)) << reason.toStdString();
     }
 }
+
+TEST(DatabaseFile, ShapesBeyondThirtyFieldsLoadAndSaveBackByteForByte)
+{
+    const QByteArray thirty = "Adler|Zoe" + QByteArray(28, '|');
+    const struct
+    {
+        const char* name;
+        QChar separator;
+        QByteArray file;
+        qsizetype records;
+        qsizetype fieldsOfFirst; // what storedFieldCount() says of the first record
+    } cases[] = {
+        {"exactly 30 fields", u'|', thirty + "\r\n", 1, 30},
+        {"31 fields, the last empty", u'|', thirty + "|\r\n", 1, 31},
+        {"31 fields", u'|', thirty + "|x31\r\n", 1, 31},
+        {"a line of nothing but separators", u'|', QByteArray(200000, '|') + "\r\n", 1, 200001},
+        {"quotes beyond 30, kept as they stand", u'|', thirty + "|\"a|b\"|\"c\"|d\"e|\"f\r\n", 1, 34},
+        {"quoted field 30 before more fields", u'|', "Adler|Zoe" + QByteArray(27, '|') + "|\"x|y\"|z\r\n", 1, 31},
+        {"NUL and undefined bytes on both sides of field 30", u'|',
+         QByteArray("N\0l\x81", 4) + QByteArray(29, '|') + QByteArray("\0|\x8d\x8f\x90\x9d|", 7) + "\r\n", 1, 32},
+        {"another separator", u';', "\"Bauer; S\xf6hne\"" + QByteArray(29, ';') + ";\"a;b\";x|y\r\n", 1, 32},
+        {"many short lines between long ones", u'|',
+         thirty + "|x31\r\nB|b" + QByteArray(28, '|') + "\r\n" + QByteArray(1000, '|') + "\r\n", 3, 31},
+    };
+    for (const auto& c : cases) {
+        const auto content = DatabaseFile::parse(c.file, c.separator);
+        ASSERT_EQ(content.records.size(), c.records) << c.name;
+        EXPECT_EQ(content.records[0].storedFieldCount(), c.fieldsOfFirst) << c.name;
+        QByteArray written;
+        ASSERT_EQ(DatabaseFile::serialize(content.records, c.separator, written), QString()) << c.name;
+        EXPECT_EQ(written, c.file) << c.name;
+        EXPECT_EQ(DatabaseFile::parse(written, c.separator).records, content.records) << c.name;
+    }
+}
+
+TEST(DatabaseFile, FieldsBeyondThirtyReadAsTheLineFormatReadsThem)
+{
+    const auto content = DatabaseFile::parse(
+        "Adler|Zoe" + QByteArray(28, '|') + "|\"a|b\"junk|x\"y|" + QByteArray("N\0", 2) + "|\xe4\r\n", u'|');
+    ASSERT_EQ(content.records.size(), 1);
+    const AddressRecord& r = content.records[0];
+    EXPECT_EQ(r.fields(), padded({"Adler", "Zoe"}));
+    EXPECT_EQ(r.field(30), QString());
+    const QStringList beyond = {r.field(31), r.field(32), r.field(33), r.field(34), r.field(35)};
+    EXPECT_EQ(beyond, QStringList({"a|b", "x\"y", QString(QChar(u'N')) + QChar(u'\0'), "ä", ""}));
+
+    // The search still finds what only a field beyond 30 holds, and no match runs across two of them.
+    EXPECT_TRUE(r.searchText().contains("x\"y"));
+    EXPECT_TRUE(r.searchText().contains("\xe4"));
+    EXPECT_FALSE(r.searchText().contains("a|b|x"));
+}
+
+TEST(DatabaseFile, FieldsBeyondThirtyFollowAChangedSeparator)
+{
+    const struct
+    {
+        QByteArray beyond;  // read with "|"
+        QByteArray written; // what a save with ";" makes of them, empty when it must refuse
+    } cases[] = {
+        {"|a|b", ";a;b"},
+        {"|\"a|b\"|c;d", ";a|b;\"c;d\""},
+        {"|x\"y;z", ""}, // a quote together with the new separator cannot be written
+    };
+    for (const auto& c : cases) {
+        const QByteArray line = "Adler|Zoe" + QByteArray(28, '|') + c.beyond + "\r\n";
+        const auto content = DatabaseFile::parse(line, u'|');
+        ASSERT_EQ(content.records.size(), 1);
+        QByteArray written;
+        const QString reason = DatabaseFile::serialize(content.records, u';', written);
+        if (c.written.isEmpty()) {
+            EXPECT_TRUE(reason.contains(QStringLiteral("\"Feld 31\""))) << reason.toStdString();
+            EXPECT_TRUE(written.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(reason, QString()) << c.beyond.toStdString();
+        EXPECT_EQ(written, "Adler;Zoe" + QByteArray(28, ';') + c.written + "\r\n") << c.beyond.toStdString();
+    }
+}
+
+TEST(DatabaseFile, RecordsAreEqualByTheirFieldsHoweverTheyWereMade)
+{
+    AddressRecord edited;
+    edited.setField(30, QStringLiteral("x"));
+    edited.setField(2, QStringLiteral("y"));
+    edited.setField(30, QString());
+    edited.setField(2, QString());
+    EXPECT_EQ(edited, AddressRecord());
+    EXPECT_EQ(edited.fields(), QStringList(30));
+    EXPECT_EQ(AddressRecord(QStringList{"A", "", ""}), record({{1, "A"}}));
+    EXPECT_EQ(DatabaseFile::parse("A|||\r\n", u'|').records.value(0), record({{1, "A"}}));
+
+    // Fields beyond 30 come only from a file; a number past 30 changes nothing.
+    edited.setField(31, QStringLiteral("z"));
+    EXPECT_EQ(edited, AddressRecord());
+    EXPECT_EQ(edited.storedFieldCount(), 30);
+}

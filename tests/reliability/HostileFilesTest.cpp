@@ -52,6 +52,14 @@ TEST_F(HostileFixture, AHundredMegabyteLineIsOneRecord)
     EXPECT_EQ(window->recordList().record(0).field(1).size(), 100 * 1024 * 1024);
 }
 
+TEST_F(HostileFixture, ALineOfMillionsOfSeparatorsIsOneRecordAndSavesBackAsItWas)
+{
+    const QByteArray line = "Adler" + QByteArray(5'000'000, '|') + "\r\n";
+    EXPECT_EQ(loadAndSave(line), line);
+    ASSERT_EQ(window->recordList().rowCount(), 1);
+    EXPECT_EQ(window->recordList().record(0).field(1), QStringLiteral("Adler"));
+}
+
 TEST_F(HostileFixture, OverlongValuesAndDuplicateSectionsInTheConfiguration)
 {
     ASSERT_TRUE(ConfigFile::createDefault(data.file("config.ini")));
