@@ -91,8 +91,8 @@ std::optional<bool> isQuotedPrintable(QByteArrayView line)
 }
 
 // BEGIN:VCARD and END:VCARD always start and end cards, in any letter case and with blanks around them, so
-// that a value whose soft line break or fold runs into one cannot swallow the card boundary and with it
-// every card after.
+// that a value whose soft line break runs into one cannot swallow the card boundary and with it every card
+// after.
 bool isCardBoundary(QByteArrayView line)
 {
     line = line.trimmed();
@@ -124,12 +124,16 @@ template <typename Handle> void forEachLogicalLine(QByteArrayView bytes, Handle 
         // would make reading quadratic in the length of the value. Once set, the colon is in the line, so a
         // final "=" belongs to the value.
         std::optional<bool> quotedPrintable = isQuotedPrintable(line);
-        while (!lines.atEnd() && !isCardBoundary(lines.peek())) {
+        while (!lines.atEnd()) {
             QByteArrayView added;
             if (line.endsWith('=') && quotedPrintable.value_or(false)) {
+                if (isCardBoundary(lines.peek()))
+                    break;
                 line.chop(1);
                 added = lines.next();
             } else if (!lines.peek().isEmpty() && (lines.peek().front() == ' ' || lines.peek().front() == '\t')) {
+                // A fold continues the value whatever the line says: a note may hold the words "END:VCARD",
+                // and a writer may fold just before them.
                 added = lines.next().sliced(1);
             } else {
                 break;
