@@ -28,9 +28,15 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_records.size())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return m_records[index.row()].field(index.column() + 1);
-    return {};
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    // A cell shows the start of a long value: laying out millions of characters (a broken file, a pasted
+    // document) would hold the window for minutes. The editor shows the whole value.
+    constexpr qsizetype kShown = 1000;
+    const QString& value = m_records[index.row()].fieldRef(index.column() + 1);
+    if (value.size() <= kShown)
+        return value;
+    return value.first(kShown) + u'…';
 }
 
 QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,5 +1,6 @@
 // The vCard reader: any bytes are read without failing; every line that is BEGIN:VCARD alone starts a card
-// (no value's soft line break or fold swallows it) unless a 2.1 AGENT may nest it; every imported record
+// (no value's soft line break swallows it; a line that starts with a blank is a fold, part of the value
+// before it) unless a 2.1 AGENT may nest it; every imported record
 // has its 30 fields, each one storable in the Windows-1252 database and given back by its line format; and
 // what the reader returns comes back unchanged after an export as 4.0 or 3.0 and a second import, with
 // nothing refused, nothing added to a note and no quote replaced.
@@ -26,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         const QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
         qsizetype begins = 0;
         for (const QByteArray& line : QByteArray(text).replace("\r\n", "\n").replace('\r', '\n').split('\n')) {
+            const bool folded = line.startsWith(' ') || line.startsWith('\t');
             const QList<QByteArray> parts = line.split(':');
-            if (parts.size() == 2 && parts[0].trimmed().toUpper() == "BEGIN" && parts[1].trimmed().toUpper() == "VCARD")
+            if (!folded && parts.size() == 2 && parts[0].trimmed().toUpper() == "BEGIN" &&
+                parts[1].trimmed().toUpper() == "VCARD")
                 ++begins;
         }
         FUZZ_CHECK(import.cards >= begins);

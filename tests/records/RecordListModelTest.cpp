@@ -55,6 +55,16 @@ TEST_F(ModelFixture, ShowsFieldKInColumnKWithConfiguredCaptions)
     EXPECT_EQ(model.data(model.index(0, 29)).toString(), QStringLiteral("frei"));
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
     EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QString());
+
+    // A value of millions of characters shows its start; the record keeps it whole.
+    const QString huge(2'000'000, u'x');
+    model.setRecords({person(huge)});
+    const QString shown = model.data(model.index(0, 0)).toString();
+    EXPECT_EQ(shown, huge.first(1000) + u'…');
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::ToolTipRole).toString(), shown);
+    EXPECT_EQ(model.record(0).field(1), huge);
+    model.setRecords({person(QString(1000, u'y'))});
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QString(1000, u'y'));
 }
 
 TEST_F(ModelFixture, ARenamedRecordMovesAloneToItsPlace)
