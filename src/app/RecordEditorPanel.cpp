@@ -74,6 +74,13 @@ QLineEdit* RecordEditorPanel::textEditor(int field)
     edit->setValidator(validator);
     m_validators.append(validator);
     connect(edit, &QLineEdit::inputRejected, this, [this, validator] { emit inputRefused(validator->reason()); });
+    // Any text put in from elsewhere (a cleared record, a pasted value) replaces a value shown only in part.
+    connect(edit, &QLineEdit::textChanged, this, [this, edit, field] {
+        if (m_tooLong.remove(field)) {
+            edit->setReadOnly(false);
+            edit->setToolTip(QString());
+        }
+    });
     edit->installEventFilter(this);
     m_editors.insert(field, edit);
     m_fieldOf.insert(edit, field);
@@ -364,7 +371,7 @@ void RecordEditorPanel::fill(const AddressRecord& record)
         const QString text = record.field(it.key());
         switch (Field::describe(it.key()).kind) {
         case Field::Kind::Text:
-            static_cast<QLineEdit*>(it.value())->setText(text);
+            showTooLong(static_cast<QLineEdit*>(it.value()), it.key(), text);
             break;
         case Field::Kind::Date:
             static_cast<QDateEdit*>(it.value())->setDate(DateText::pickerDate(text));
@@ -376,6 +383,26 @@ void RecordEditorPanel::fill(const AddressRecord& record)
     }
     m_yearBeforeYearless = 0;
     showBirthdayYear();
+}
+
+void RecordEditorPanel::showTooLong(QLineEdit* edit, int field, const QString& text)
+{
+    // Laying out millions of characters would hold the window for many seconds and gigabytes.
+    constexpr qsizetype kLongest = 100'000;
+    constexpr qsizetype kShown = 1'000;
+    if (text.size() <= kLongest) {
+        m_tooLong.remove(field);
+        edit->setReadOnly(false);
+        edit->setToolTip(QString());
+        edit->setText(text);
+        return;
+    }
+    edit->setText(text.first(kShown) + u'…');
+    edit->setReadOnly(true);
+    edit->setToolTip(QStringLiteral("Dieser Wert ist mit %L1 Zeichen zu lang zum Bearbeiten; "
+                                    "er bleibt beim Speichern unverändert.")
+                         .arg(text.size()));
+    m_tooLong.insert(field, text);
 }
 
 AddressRecord RecordEditorPanel::record() const
@@ -391,6 +418,8 @@ QString RecordEditorPanel::value(int field) const
     QWidget* editor = m_editors.value(field);
     switch (Field::describe(field).kind) {
     case Field::Kind::Text:
+        if (const auto whole = m_tooLong.constFind(field); whole != m_tooLong.cend())
+            return *whole;
         return static_cast<QLineEdit*>(editor)->text();
     case Field::Kind::Date:
         return DateText::format(static_cast<QDateEdit*>(editor)->date());

@@ -90,8 +90,13 @@ private:
     void showBirthdayYear();
     void setBirthdayYearless(bool yearless);
 
+    // Shows a value too long to lay out as an editor's text (a broken file, a pasted document): its start,
+    // read-only, while the value itself is kept whole for the record.
+    void showTooLong(QLineEdit* edit, int field, const QString& text);
+
     QHash<int, QWidget*> m_editors;
     QHash<QObject*, int> m_fieldOf;
+    QHash<int, QString> m_tooLong; // field -> the whole value of an editor that shows only its start
     QHash<int, QLabel*> m_labels;
     QList<TextFieldValidator*> m_validators;
     QList<QGroupBox*> m_recordGroups;

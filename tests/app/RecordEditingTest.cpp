@@ -422,6 +422,41 @@ TEST_F(EditingFixture, FieldsLongerThanALineEditsDefaultLimitStayWhole)
     EXPECT_TRUE(data.read("daten.kx") == database); // compared quietly: a megabyte is no message
 }
 
+TEST_F(EditingFixture, ValuesTooLongToLayOutShowTheirStartAndStayWhole)
+{
+    // A broken file or a pasted document: laying out such a value would hold the window for minutes.
+    const QString name = u'A' + QString(300'000, u'n') + u'Z';
+    const QString note = QString(150'000, u'o') + u'Z';
+    QStringList fields = {name, "Anna"};
+    fields.resize(30);
+    fields[Field::Sonstiges - 1] = note;
+    const QByteArray database = row(fields) + row({"Zander", "Zoe"});
+    TForm1& w = loaded(database);
+    ASSERT_TRUE(field(0, 1) == name) << field(0, 1).first(20).toStdString(); // quietly: no megabyte messages
+    for (const auto& [number, value] : {std::pair{1, name}, std::pair{int(Field::Sonstiges), note}}) {
+        EXPECT_TRUE(text(number)->text() == value.first(1000) + u'…') << number;
+        EXPECT_TRUE(text(number)->isReadOnly()) << number;
+        EXPECT_TRUE(text(number)->toolTip().contains(QLocale().toString(value.size()))) << number;
+        visit(number);
+        EXPECT_TRUE(field(0, number) == value) << number;
+    }
+    EXPECT_EQ(text(2)->text(), QStringLiteral("Anna"));
+    EXPECT_FALSE(text(2)->isReadOnly());
+    button("ButtonDatensatzAendern")->click();
+    EXPECT_TRUE(data.read("daten.kx") == database); // compared quietly: a megabyte is no message
+
+    // Another record, or a value put in, makes the editor an editor again.
+    w.listView().setCurrentIndex(w.recordList().index(1, 0));
+    EXPECT_EQ(text(1)->text(), QStringLiteral("Zander"));
+    EXPECT_FALSE(text(1)->isReadOnly());
+    EXPECT_TRUE(text(1)->toolTip().isEmpty());
+    w.listView().setCurrentIndex(w.recordList().index(0, 0));
+    ASSERT_TRUE(text(Field::Sonstiges)->isReadOnly());
+    edit(Field::Sonstiges, QStringLiteral("kurz"));
+    EXPECT_FALSE(text(Field::Sonstiges)->isReadOnly());
+    EXPECT_EQ(field(0, Field::Sonstiges), QStringLiteral("kurz"));
+}
+
 namespace {
 
 struct TypedDate
