@@ -39,6 +39,8 @@ test_packages=(
   dbus libglib2.0-bin
   # tests/smoke/package.sh checks the package's desktop entry
   desktop-file-utils
+  # scripts/measure-hostile-files.sh (run by scripts/bench.sh): peak memory from /usr/bin/time
+  time
 )
 
 case "$what" in
