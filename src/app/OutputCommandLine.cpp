@@ -44,7 +44,7 @@ private:
 
 // Adds records to the database at their sorted places and saves it with the usual backup rotation, as
 // the window's import and "Abspeichern" do. False after a message on err.
-bool appendAndSave(const TerminalData& data, const QList<AddressRecord>& records, QTextStream& err)
+bool appendAndSave(const TerminalData& data, QList<AddressRecord> records, QTextStream& err)
 {
     const AppPaths& paths = data.paths;
     const Settings& settings = data.settings;
@@ -76,7 +76,7 @@ bool appendAndSave(const TerminalData& data, const QList<AddressRecord>& records
     }
     RecordListModel list;
     list.setRecords(std::move(content->records), RecordListModel::SearchTexts::Skip);
-    list.insertRecords(records);
+    list.insertRecords(std::move(records));
     if (!store.save(list.records(), &error)) {
         err << "Die Datenbank-Datei " << store.paths().database << " kann nicht gespeichert werden: " << error
             << Qt::endl;
@@ -267,14 +267,14 @@ int runImportCsv(const QStringList& arguments, const QString& programDirectory, 
         "Rückgabewert 0: gespeichert, 1: gespeichert, aber Zeilen ausgelassen, 2: Fehler."));
     parser.addPositionalArgument(QStringLiteral("datei"), QStringLiteral("Die CSV-Datei."));
     int status = 2;
-    const auto input =
-        readImportInput(parser, QStringLiteral("import-csv"), arguments, programDirectory, out, err, status);
+    auto input = readImportInput(parser, QStringLiteral("import-csv"), arguments, programDirectory, out, err, status);
     if (!input)
         return status;
-    const MailCsv::Import import = MailCsv::read(input->bytes, input->data.settings.separator);
-    if (!appendAndSave(input->data, import.records, err))
+    MailCsv::Import import = MailCsv::read(std::exchange(input->bytes, {}), input->data.settings.separator);
+    const qsizetype imported = import.records.size();
+    if (!appendAndSave(input->data, std::move(import.records), err))
         return 2;
-    out << import.records.size() << " Datensätze importiert" << '\n';
+    out << imported << " Datensätze importiert" << '\n';
     for (const QString& line : import.refused)
         err << "Nicht importiert: " << line << Qt::endl;
     out.flush();
@@ -292,18 +292,19 @@ int runImportVcard(const QStringList& arguments, const QString& programDirectory
                        "2: Fehler."));
     parser.addPositionalArgument(QStringLiteral("datei"), QStringLiteral("Die vCard-Datei (.vcf)."));
     int status = 2;
-    const auto input =
+    auto input =
         readImportInput(parser, QStringLiteral("import-vcard"), arguments, programDirectory, out, err, status);
     if (!input)
         return status;
-    const VCardReader::Import import = VCardReader::read(input->bytes, input->data.settings.separator);
+    VCardReader::Import import = VCardReader::read(std::exchange(input->bytes, {}), input->data.settings.separator);
     if (import.cards == 0) {
         err << "Die Datei " << input->file << " enthält keine vCard." << Qt::endl;
         return 2;
     }
-    if (!appendAndSave(input->data, import.records, err))
+    const qsizetype imported = import.records.size();
+    if (!appendAndSave(input->data, std::move(import.records), err))
         return 2;
-    out << import.records.size() << " Datensätze importiert" << '\n';
+    out << imported << " Datensätze importiert" << '\n';
     const QStringList captions = input->data.settings.columnCaptions();
     for (const VCardReader::Noted& noted : import.noted)
         out << "In " << captions.value(Field::Sonstiges - 1) << " übernommen: " << noted.name << ": "

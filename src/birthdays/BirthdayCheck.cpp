@@ -83,12 +83,12 @@ QString sentence(Pass pass, When when, int distance, const QString& caption, con
     return caption + QStringLiteral(": ") + name + middle + dayMonth + u')';
 }
 
-Entry makeEntry(const AddressRecord& r, Pass pass, When when, int distance, int age, const QString& dateText,
+Entry makeEntry(const AddressRecord& r, Pass pass, When when, int distance, int age, QStringView dateText,
                 const QString& caption)
 {
     Entry e;
     // Day and month straight from the text, as stored, for all three kinds of date.
-    e.dayMonth = dateText.mid(8, 2) + u'.' + dateText.mid(5, 2);
+    e.dayMonth = dateText.mid(8, 2).toString() + u'.' + dateText.mid(5, 2).toString();
     const bool yearKnown = !DateText::yearUnknown(dateText);
     // Without a year there is no age: the cell stays empty, and so does "[Alter]" in a birthday mail.
     if (yearKnown)
@@ -126,8 +126,8 @@ Entry makeEntry(const AddressRecord& r, Pass pass, When when, int distance, int 
 void checkDate(const AddressRecord& r, Pass pass, int dateField, int flagField, const QString& caption,
                const Options& options, QList<Entry>& entries)
 {
-    const QString& text = r.fieldRef(dateField);
-    if (DateText::isEmpty(text) || Field::isFlagSet(r.fieldRef(flagField)))
+    const QStringView text = r.fieldView(dateField);
+    if (DateText::isEmpty(text) || Field::isFlagSet(r.fieldView(flagField)))
         return;
     const auto date = DateText::parse(text);
     if (!date)
@@ -188,10 +188,8 @@ QList<Entry> run(const QList<AddressRecord>& records, const Options& options)
     QList<Entry> deaths;
     for (qsizetype i = 0; i < records.size(); ++i) {
         // A big list lives all over the heap; asking for the next records' memory early hides the wait.
-        if (i + 16 < records.size())
-            __builtin_prefetch(&records[i + 16].fieldRef(Field::Geburtstag));
         if (i + 8 < records.size())
-            __builtin_prefetch(records[i + 8].fieldRef(Field::Geburtstag).constData());
+            __builtin_prefetch(records[i + 8].storage());
         const AddressRecord& r = records[i];
         checkDate(r, Pass::Birthday, Field::Geburtstag, Field::GeburtstagDeaktiviert, options.birthdayCaption, options,
                   entries);

@@ -76,8 +76,8 @@ QList<Event> events(const QList<AddressRecord>& records, const Options& options)
         for (const AddressRecord& r : records) {
             // The same records as the check: no date, "1900-01-01", a ticked flag or an unreadable
             // text give nothing.
-            const QString& text = r.fieldRef(pass.dateField);
-            if (DateText::isEmpty(text) || Field::isFlagSet(r.fieldRef(pass.flagField)))
+            const QStringView text = r.fieldView(pass.dateField);
+            if (DateText::isEmpty(text) || Field::isFlagSet(r.fieldView(pass.flagField)))
                 continue;
             const auto date = DateText::parse(text);
             if (!date)

@@ -66,6 +66,9 @@ QList<int> search(const QList<AddressRecord>& records, const QStringList& words)
     if (searched.isEmpty())
         return found;
     for (int i = 0; i < records.size(); ++i) {
+        // Each record lives elsewhere on the heap: asking for the next ones early hides the wait.
+        if (i + 8 < records.size())
+            __builtin_prefetch(records[i + 8].storage());
         if (matchesAll(records[i], searched))
             found.append(i);
     }

@@ -5,7 +5,6 @@
 #include "records/DateText.h"
 #include "records/FieldCatalog.h"
 
-#include <algorithm>
 
 namespace HtmlExport {
 
@@ -19,16 +18,27 @@ const QString kLabelStart =
     QStringLiteral("    <td><p style=\"margin-top: 0; margin-bottom: 0\"><font face=\"Arial\" size=\"1\">");
 const QString kCellEnd = QStringLiteral("</font></td>");
 
-QString escaped(QString value)
+// value with the characters that are markup written as entities.
+void appendEscaped(QString& out, QStringView value)
 {
-    static const QString special = QStringLiteral("&<>\"");
-    if (std::none_of(value.cbegin(), value.cend(), [](QChar c) { return special.contains(c); }))
-        return value;
-    value.replace(u'&', QStringLiteral("&amp;"));
-    value.replace(u'<', QStringLiteral("&lt;"));
-    value.replace(u'>', QStringLiteral("&gt;"));
-    value.replace(u'"', QStringLiteral("&quot;"));
-    return value;
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'&':
+            out += u"&amp;";
+            break;
+        case u'<':
+            out += u"&lt;";
+            break;
+        case u'>':
+            out += u"&gt;";
+            break;
+        case u'"':
+            out += u"&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
 }
 
 // Hands every line of the page to line(); one buffer is reused for the cell lines.
@@ -44,12 +54,12 @@ template <typename Line> void writePage(const QList<AddressRecord>& records, Lin
         line(QString::fromLatin1(head));
 
     QString buffer;
-    const auto cell = [&](const QString& value) {
+    const auto cell = [&](QStringView value) {
         if (value.isEmpty())
             return line(kEmptyCell);
         buffer.resize(0);
         buffer += kValueStart;
-        buffer += escaped(value);
+        appendEscaped(buffer, value);
         buffer += kCellEnd;
         line(buffer);
     };
@@ -73,39 +83,39 @@ template <typename Line> void writePage(const QList<AddressRecord>& records, Lin
 
     greyRow();
     for (const AddressRecord& r : records) {
-        const QString postcode = r.field(Field::PLZ);
-        const QString town = r.field(Field::Wohnort);
-        const QString birthday = r.field(Field::Geburtstag);
+        const QStringView postcode = r.fieldView(Field::PLZ);
+        const QStringView town = r.fieldView(Field::Wohnort);
+        const QStringView birthday = r.fieldView(Field::Geburtstag);
         line(rowStart);
-        cell(r.field(Field::NachnameFirma));
-        cell(r.field(Field::Vorname));
+        cell(r.fieldView(Field::NachnameFirma));
+        cell(r.fieldView(Field::Vorname));
         label(privateLabel);
         label(businessLabel);
         line(rowEnd);
         line(rowStart);
         line(kEmptyCell);
-        cell(r.field(Field::Strasse));
-        cell(r.field(Field::PTelefon));
-        cell(r.field(Field::GTelefon));
+        cell(r.fieldView(Field::Strasse));
+        cell(r.fieldView(Field::PTelefon));
+        cell(r.fieldView(Field::GTelefon));
         line(rowEnd);
         line(rowStart);
         line(kEmptyCell);
         // One of the two alone keeps its blank, as the page always had it.
-        cell(postcode.isEmpty() && town.isEmpty() ? QString() : postcode + u' ' + town);
-        cell(r.field(Field::PMobil));
-        cell(r.field(Field::GMobil));
+        cell(postcode.isEmpty() && town.isEmpty() ? QString() : postcode.toString() + u' ' + town.toString());
+        cell(r.fieldView(Field::PMobil));
+        cell(r.fieldView(Field::GMobil));
         line(rowEnd);
         line(rowStart);
         line(kEmptyCell);
-        cell(DateText::isEmpty(birthday) ? QString() : RecordTextBlock::dayMonthYear(birthday));
-        cell(r.field(Field::PFax));
-        cell(r.field(Field::GFax));
+        cell(DateText::isEmpty(birthday) ? QString() : RecordTextBlock::dayMonthYear(birthday.toString()));
+        cell(r.fieldView(Field::PFax));
+        cell(r.fieldView(Field::GFax));
         line(rowEnd);
         line(rowStart);
         line(kEmptyCell);
-        cell(r.field(Field::Sonstiges));
-        cell(r.field(Field::PeMail));
-        cell(r.field(Field::GeMail));
+        cell(r.fieldView(Field::Sonstiges));
+        cell(r.fieldView(Field::PeMail));
+        cell(r.fieldView(Field::GeMail));
         line(rowEnd);
         greyRow();
     }

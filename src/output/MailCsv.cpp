@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 
 namespace MailCsv {
 
@@ -194,11 +195,11 @@ public:
                                     QStringLiteral(" kann nicht gespeichert werden"));
             return;
         }
-        AddressRecord record;
-        record.setField(Field::NachnameFirma, fields[1]);
-        record.setField(Field::Vorname, fields[0]);
-        record.setField(Field::PeMail, fields[2]);
-        m_result.records.append(std::move(record));
+        std::array<QStringView, AddressRecord::kFieldCount> values;
+        values[Field::NachnameFirma - 1] = fields[1];
+        values[Field::Vorname - 1] = fields[0];
+        values[Field::PeMail - 1] = fields[2];
+        m_result.records.append(AddressRecord(values));
     }
 
 private:

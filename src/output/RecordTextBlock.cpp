@@ -7,11 +7,11 @@ namespace RecordTextBlock {
 
 namespace {
 
-QString joined(const QString& first, const QString& second)
+QString joined(QStringView first, QStringView second)
 {
     if (!first.isEmpty() && !second.isEmpty())
-        return first + u' ' + second;
-    return first.isEmpty() ? second : first;
+        return first.toString() + u' ' + second.toString();
+    return (first.isEmpty() ? second : first).toString();
 }
 
 } // namespace
@@ -30,30 +30,41 @@ QStringList lines(const AddressRecord& r, const QStringList& labels, Dates dates
         if (!line.isEmpty())
             out.append(line);
     };
-    add(joined(r.field(Field::Vorname), r.field(Field::NachnameFirma)));
+    add(joined(r.fieldView(Field::Vorname), r.fieldView(Field::NachnameFirma)));
     add(r.field(Field::Strasse));
-    add(joined(r.field(Field::PLZ), r.field(Field::Wohnort)));
+    add(joined(r.fieldView(Field::PLZ), r.fieldView(Field::Wohnort)));
     if (content == Content::AddressOnly)
         return out;
 
-    const auto labelled = [&](int field, const QString& value) {
-        if (!value.isEmpty())
-            out.append(labels.value(field - 1) + QStringLiteral(": ") + value);
+    const auto labelled = [&](int field, QStringView value) {
+        if (value.isEmpty())
+            return;
+        const QString& label = labels.value(field - 1);
+        QString line;
+        line.reserve(label.size() + 2 + value.size());
+        line += label;
+        line += u": ";
+        line += value;
+        out.append(std::move(line));
     };
     const auto date = [&](int field) {
-        const QString text = r.field(field);
-        if (!DateText::isEmpty(text))
-            labelled(field, dates == Dates::DayMonthYear ? dayMonthYear(text) : text);
+        const QStringView text = r.fieldView(field);
+        if (DateText::isEmpty(text))
+            return;
+        if (dates == Dates::DayMonthYear)
+            labelled(field, dayMonthYear(text.toString()));
+        else
+            labelled(field, text);
     };
     for (int field = Field::PTelefon; field <= Field::GeMail; ++field)
-        labelled(field, r.field(field));
+        labelled(field, r.fieldView(field));
     date(Field::Geburtstag);
-    labelled(Field::Sonstiges, r.field(Field::Sonstiges));
-    labelled(Field::Link, r.field(Field::Link));
+    labelled(Field::Sonstiges, r.fieldView(Field::Sonstiges));
+    labelled(Field::Link, r.fieldView(Field::Link));
     date(Field::Jahrestag);
     date(Field::Todestag);
     for (int field = 22; field <= 30; ++field)
-        labelled(field, r.field(field));
+        labelled(field, r.fieldView(field));
     return out;
 }
 

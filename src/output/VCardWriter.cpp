@@ -88,7 +88,7 @@ QString uid(const AddressRecord& record, int occurrence)
 bool hasAnyField(const AddressRecord& record)
 {
     for (int field = 1; field <= AddressRecord::kFieldCount; ++field) {
-        if (!record.fieldRef(field).isEmpty())
+        if (!record.fieldView(field).isEmpty())
             return true;
     }
     return false;

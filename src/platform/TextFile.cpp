@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <type_traits>
 
 namespace {
@@ -80,7 +81,16 @@ std::optional<QByteArray> readBytes(const QString& path, QString* error)
         setError(error, file.errorString());
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
+    // Read at the size the file has: readAll() would grow its buffer past it to find the end, which
+    // for a big import doubles what the bytes take.
+    QByteArray bytes;
+    if (const qint64 size = file.size(); !file.isSequential() && size > 0) {
+        bytes.resize(size);
+        const qint64 got = file.read(bytes.data(), size);
+        bytes.truncate(std::max<qint64>(got, 0));
+    }
+    if (file.error() == QFileDevice::NoError)
+        bytes += file.readAll(); // what a growing or special file holds beyond its size
     if (file.error() != QFileDevice::NoError) {
         setError(error, file.errorString());
         return std::nullopt;

@@ -30,12 +30,16 @@ namespace Windows1252 {
 QString decode(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
+    decodeInto(bytes, text.data());
+    return text;
+}
+
+void decodeInto(QByteArrayView bytes, QChar* out)
+{
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         *out++ = QChar(b >= 0x80 && b < 0xA0 ? kHighTable[b - 0x80] : char16_t(b));
     }
-    return text;
 }
 
 std::optional<char> byteOf(QChar c)

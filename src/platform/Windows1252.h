@@ -11,6 +11,8 @@
 namespace Windows1252 {
 
 QString decode(QByteArrayView bytes);
+// Writes bytes.size() characters to out.
+void decodeInto(QByteArrayView bytes, QChar* out);
 
 // The byte of one character; nullopt when it has none.
 std::optional<char> byteOf(QChar c);

@@ -4,33 +4,185 @@
 #include "SearchText.h"
 #include "platform/Windows1252.h"
 
+#include <array>
+#include <atomic>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+// The header, the search text (first, so that a search reads it from the header's cache line on), then
+// for each set field where it ends (16 bits each, or 32 when the characters do not fit in 16), the
+// characters of the set fields one after the other and the bytes beyond field 30. Where each part lies
+// follows from the header's sizes alone, so equal records have equal content bytes.
+struct AddressRecord::Block
+{
+    static constexpr quint32 kFieldBits = (1u << kFieldCount) - 1;
+    static constexpr quint32 kWideEnds = 1u << 31;
+
+    std::atomic<int> ref;
+    quint32 mask;   // bit n - 1: field n is not empty; kWideEnds: the ends take 32 bits
+    quint32 chars;  // UTF-16 units of all fields
+    quint32 beyond; // bytes of the fields beyond 30
+    quint32 search; // bytes of the search text; 0 until made (a made one is never empty)
+
+    // The ends start at a multiple of 4 after the search text.
+    static qsizetype searchSpace(quint32 searchSize) { return (qsizetype(searchSize) + 3) & ~qsizetype(3); }
+
+    int setFields() const { return std::popcount(mask & kFieldBits); }
+    bool wide() const { return mask & kWideEnds; }
+    qsizetype endsSize() const { return qsizetype(setFields()) * (wide() ? 4 : 2); }
+    const char* searchBytes() const { return reinterpret_cast<const char*>(this + 1); }
+    const char* base() const { return searchBytes() + searchSpace(search); }
+    char* base() { return const_cast<char*>(std::as_const(*this).base()); }
+    const char16_t* characters() const { return reinterpret_cast<const char16_t*>(base() + endsSize()); }
+    const char* beyondBytes() const { return reinterpret_cast<const char*>(characters() + chars); }
+    // The bytes from base() on that make the record's content (the search text is derived).
+    qsizetype contentSize() const { return endsSize() + qsizetype(chars) * 2 + beyond; }
+
+    quint32 end(int index) const
+    {
+        if (wide()) {
+            quint32 value;
+            std::memcpy(&value, base() + index * 4, 4);
+            return value;
+        }
+        quint16 value;
+        std::memcpy(&value, base() + index * 2, 2);
+        return value;
+    }
+
+    static Block* allocate(qsizetype bytesAfterHeader)
+    {
+        void* memory = std::malloc(sizeof(Block) + std::size_t(bytesAfterHeader));
+        if (!memory)
+            throw std::bad_alloc();
+        return new (memory) Block{{1}, 0, 0, 0, 0};
+    }
+    static void release(Block* block)
+    {
+        if (block && block->ref.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            block->~Block();
+            std::free(block);
+        }
+    }
+};
+
+static_assert(AddressRecord::kFieldCount < 31, "the field mask leaves bit 31 for the width of the ends");
+
 namespace {
 
-void dropTrailingEmpty(QStringList& fields)
+quint32 checkedSize(qsizetype size)
 {
-    while (!fields.isEmpty() && fields.constLast().isEmpty())
-        fields.removeLast();
+    if (size > qsizetype(std::numeric_limits<quint32>::max()))
+        throw std::length_error("address record larger than 4 GiB");
+    return quint32(size);
 }
 
 } // namespace
 
-AddressRecord::AddressRecord(QStringList fields, QByteArray beyond)
-    : m_fields(std::move(fields)), m_beyond(std::move(beyond))
+AddressRecord::Block* AddressRecord::build(std::span<const QStringView> fields, QByteArrayView beyond,
+                                           qsizetype searchSize)
 {
-    Q_ASSERT(m_fields.size() <= kFieldCount);
-    if (m_fields.size() > kFieldCount)
-        m_fields.resize(kFieldCount);
-    dropTrailingEmpty(m_fields);
+    const qsizetype count = std::min<qsizetype>(qsizetype(fields.size()), kFieldCount);
+    quint32 mask = 0;
+    qsizetype chars = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!fields[i].isEmpty()) {
+            mask |= 1u << i;
+            chars += fields[i].size();
+        }
+    }
+    if (mask == 0 && beyond.isEmpty() && searchSize == 0)
+        return nullptr;
+    const quint32 charCount = checkedSize(chars);
+    if (charCount > std::numeric_limits<quint16>::max())
+        mask |= Block::kWideEnds;
+    const qsizetype endWidth = (mask & Block::kWideEnds) ? 4 : 2;
+    const qsizetype endsSize = std::popcount(mask & Block::kFieldBits) * endWidth;
+    const quint32 searchBytes = checkedSize(searchSize);
+    Block* block = Block::allocate(Block::searchSpace(searchBytes) + endsSize + chars * 2 + beyond.size());
+    block->mask = mask;
+    block->chars = charCount;
+    block->beyond = checkedSize(beyond.size());
+    block->search = searchBytes;
+
+    char* ends = block->base();
+    auto* characters = reinterpret_cast<char16_t*>(ends + endsSize);
+    quint32 end = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QStringView field = fields[i];
+        if (field.isEmpty())
+            continue;
+        std::memcpy(characters + end, field.utf16(), std::size_t(field.size()) * 2);
+        end += quint32(field.size());
+        if (endWidth == 4) {
+            std::memcpy(ends, &end, 4);
+        } else {
+            const quint16 narrow = quint16(end);
+            std::memcpy(ends, &narrow, 2);
+        }
+        ends += endWidth;
+    }
+    if (!beyond.isEmpty())
+        std::memcpy(characters + chars, beyond.data(), std::size_t(beyond.size()));
+    return block;
+}
+
+namespace {
+
+std::array<QStringView, AddressRecord::kFieldCount> viewsOf(const QStringList& fields)
+{
+    std::array<QStringView, AddressRecord::kFieldCount> views;
+    for (qsizetype i = 0; i < std::min<qsizetype>(fields.size(), AddressRecord::kFieldCount); ++i)
+        views[std::size_t(i)] = fields[i];
+    return views;
+}
+
+} // namespace
+
+AddressRecord::AddressRecord(const QStringList& fields, QByteArrayView beyond)
+    : d(build(viewsOf(fields), beyond, 0))
+{
+    Q_ASSERT(fields.size() <= kFieldCount);
+}
+
+AddressRecord::AddressRecord(std::span<const QStringView> fields, QByteArrayView beyond)
+    : d(build(fields, beyond, 0))
+{
+    Q_ASSERT(fields.size() <= std::size_t(kFieldCount));
+}
+
+AddressRecord::AddressRecord(const AddressRecord& other) noexcept : d(other.d)
+{
+    if (d)
+        d->ref.fetch_add(1, std::memory_order_relaxed);
+}
+
+AddressRecord& AddressRecord::operator=(const AddressRecord& other) noexcept
+{
+    AddressRecord copy(other);
+    std::swap(d, copy.d);
+    return *this;
+}
+
+AddressRecord::~AddressRecord()
+{
+    Block::release(d);
 }
 
 QString AddressRecord::field(int number) const
 {
     if (number <= kFieldCount)
-        return fieldRef(number);
+        return fieldView(number).toString();
     // Read from the kept bytes on demand: nothing but tests and tools asks for these.
-    if (m_beyond.isEmpty())
+    const QByteArrayView beyond = fieldsBeyond();
+    if (beyond.isEmpty())
         return {};
-    RecordLineFormat::FieldCursor cursor(QByteArrayView(m_beyond).sliced(1), m_beyond.front());
+    RecordLineFormat::FieldCursor cursor(beyond.sliced(1), beyond.front());
     QByteArrayView value;
     for (int n = kFieldCount + 1; cursor.next(value); ++n) {
         if (n == number)
@@ -39,31 +191,37 @@ QString AddressRecord::field(int number) const
     return {};
 }
 
-const QString& AddressRecord::fieldRef(int number) const
+QStringView AddressRecord::fieldView(int number) const
 {
-    static const QString empty;
-    return number >= 1 && number <= m_fields.size() ? m_fields[number - 1] : empty;
+    if (!d || number < 1 || number > kFieldCount)
+        return {};
+    const quint32 bit = 1u << (number - 1);
+    if (!(d->mask & bit))
+        return {};
+    const int index = std::popcount(d->mask & (bit - 1));
+    const quint32 begin = index > 0 ? d->end(index - 1) : 0;
+    return QStringView(d->characters() + begin, qsizetype(d->end(index) - begin));
 }
 
 void AddressRecord::setField(int number, const QString& value)
 {
-    if (number < 1 || number > kFieldCount)
+    if (number < 1 || number > kFieldCount || fieldView(number) == value)
         return;
-    if (number > m_fields.size()) {
-        if (value.isEmpty())
-            return;
-        m_fields.resize(number);
-    }
-    m_fields[number - 1] = value;
-    dropTrailingEmpty(m_fields);
-    m_searchText.clear();
+    std::array<QStringView, kFieldCount> views;
+    for (int n = 1; n <= kFieldCount; ++n)
+        views[std::size_t(n - 1)] = n == number ? value : fieldView(n);
+    // The value may lie in this very block: the new one is built before the old one goes.
+    Block* const old = d;
+    d = build(views, fieldsBeyond(), 0);
+    Block::release(old);
 }
 
 qsizetype AddressRecord::storedFieldCount() const
 {
-    if (m_beyond.isEmpty())
+    const QByteArrayView beyond = fieldsBeyond();
+    if (beyond.isEmpty())
         return kFieldCount;
-    RecordLineFormat::FieldCursor cursor(QByteArrayView(m_beyond).sliced(1), m_beyond.front());
+    RecordLineFormat::FieldCursor cursor(beyond.sliced(1), beyond.front());
     qsizetype count = kFieldCount;
     for (QByteArrayView value; cursor.next(value);)
         ++count;
@@ -72,9 +230,16 @@ qsizetype AddressRecord::storedFieldCount() const
 
 QStringList AddressRecord::fields() const
 {
-    QStringList all = m_fields;
-    all.resize(kFieldCount);
+    QStringList all;
+    all.reserve(kFieldCount);
+    for (int n = 1; n <= kFieldCount; ++n)
+        all.append(fieldView(n).toString());
     return all;
+}
+
+QByteArrayView AddressRecord::fieldsBeyond() const
+{
+    return d ? QByteArrayView(d->beyondBytes(), d->beyond) : QByteArrayView();
 }
 
 QString AddressRecord::mailAddresses() const
@@ -85,9 +250,28 @@ QString AddressRecord::mailAddresses() const
                                                              : privateMail + businessMail;
 }
 
-const QByteArray& AddressRecord::searchText() const
+QByteArrayView AddressRecord::searchText() const
 {
-    if (m_searchText.isEmpty())
-        m_searchText = SearchText::of(*this);
-    return m_searchText;
+    if (!d || d->search == 0) {
+        const QByteArray text = SearchText::of(*this);
+        Q_ASSERT(!text.isEmpty());
+        std::array<QStringView, kFieldCount> views;
+        for (int n = 1; n <= kFieldCount; ++n)
+            views[std::size_t(n - 1)] = fieldView(n);
+        // A new block with the text after the content; copies that share the old one keep it.
+        Block* const block = build(views, fieldsBeyond(), text.size());
+        std::memcpy(const_cast<char*>(block->searchBytes()), text.constData(), std::size_t(text.size()));
+        Block::release(std::exchange(d, block));
+    }
+    return QByteArrayView(d->searchBytes(), d->search);
+}
+
+bool AddressRecord::operator==(const AddressRecord& other) const
+{
+    if (d == other.d)
+        return true;
+    if (!d || !other.d)
+        return (d ? d : other.d)->mask == 0 && (d ? d : other.d)->beyond == 0;
+    return d->mask == other.d->mask && d->chars == other.d->chars && d->beyond == other.d->beyond &&
+           std::memcmp(d->base(), other.d->base(), std::size_t(d->contentSize())) == 0;
 }

@@ -6,6 +6,7 @@
 #include "platform/Windows1252.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace DatabaseFile {
@@ -13,12 +14,13 @@ namespace DatabaseFile {
 Content parse(QByteArrayView bytes, QChar separator)
 {
     Content content;
-    // Read straight from the bytes, one field at a time: no decoded copy of the file or of a line, and no
-    // string for a field beyond 30, however many the line has.
+    // Read straight from the bytes: the first 30 fields of a line are decoded into one buffer that every
+    // line reuses, the record is built from views into it, and a field beyond 30 is never decoded.
     const std::optional<char> separatorByte = Windows1252::byteOf(separator);
     bool emptyRow = false;
-    QStringList fields;
-    fields.reserve(AddressRecord::kFieldCount);
+    std::array<QByteArrayView, AddressRecord::kFieldCount> raw;
+    std::array<QStringView, AddressRecord::kFieldCount> fields;
+    QString decoded;
     qsizetype start = 0;
     const qsizetype size = bytes.size();
     // A lone CR ends a line as well: left in a field it could never be written back, and the editors
@@ -36,25 +38,31 @@ Content parse(QByteArrayView bytes, QChar separator)
         start = end + (end + 1 < size && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
 
         RecordLineFormat::FieldCursor cursor(line, separatorByte);
-        fields.clear();
-        for (QByteArrayView field; fields.size() < AddressRecord::kFieldCount && cursor.next(field);)
-            fields.append(Windows1252::decode(field));
+        qsizetype count = 0;
+        qsizetype characters = 0;
+        for (QByteArrayView field; count < AddressRecord::kFieldCount && cursor.next(field); ++count) {
+            raw[std::size_t(count)] = field;
+            characters += field.size();
+        }
         // A row from an empty line still counts for the "empty list" test, but is no record.
-        if (fields.size() == 1 && fields.constFirst().isEmpty()) {
+        if (count == 1 && raw[0].isEmpty()) {
             emptyRow = true;
             continue;
         }
-        if (isOldHeader(fields)) {
+        decoded.resize(characters);
+        QChar* at = decoded.data();
+        for (qsizetype i = 0; i < count; ++i) {
+            Windows1252::decodeInto(raw[std::size_t(i)], at);
+            fields[std::size_t(i)] = QStringView(at, raw[std::size_t(i)].size());
+            at += raw[std::size_t(i)].size();
+        }
+        const std::span<const QStringView> read(fields.data(), std::size_t(count));
+        if (isOldHeader(read)) {
             content.oldFormatLoaded = true;
             continue;
         }
-        QByteArray beyond;
-        if (cursor.position() >= 0)
-            beyond = line.sliced(cursor.position() - 1).toByteArray();
-        qsizetype used = fields.size();
-        while (used > 0 && fields[used - 1].isEmpty())
-            --used;
-        content.records.append(AddressRecord(fields.first(used), std::move(beyond)));
+        const QByteArrayView beyond = cursor.position() >= 0 ? line.sliced(cursor.position() - 1) : QByteArrayView();
+        content.records.append(AddressRecord(read, beyond));
     }
     content.wasEmpty = content.records.isEmpty() && !emptyRow;
     return content;
@@ -75,9 +83,9 @@ template <typename At> bool startsWithOldCaptions(qsizetype count, At at)
 
 } // namespace
 
-bool isOldHeader(const QStringList& fields)
+bool isOldHeader(std::span<const QStringView> fields)
 {
-    return startsWithOldCaptions(fields.size(), [&](qsizetype i) { return QStringView(fields[i]); });
+    return startsWithOldCaptions(qsizetype(fields.size()), [&](qsizetype i) { return fields[std::size_t(i)]; });
 }
 
 namespace {
@@ -86,11 +94,11 @@ namespace {
 // with another separator and are written anew.
 bool beyondRewritten(const AddressRecord& record, std::optional<char> separator)
 {
-    const QByteArray& beyond = record.fieldsBeyond();
+    const QByteArrayView beyond = record.fieldsBeyond();
     return !beyond.isEmpty() && (!separator || beyond.front() != *separator);
 }
 
-QString refusal(const AddressRecord& record, int number, const QString& value, RecordLineFormat::Obstacle obstacle,
+QString refusal(const AddressRecord& record, int number, QStringView value, RecordLineFormat::Obstacle obstacle,
                 QChar separator)
 {
     const QString field =
@@ -107,13 +115,13 @@ QString refusal(const AddressRecord& record, int number, const QString& value, R
 // Why record cannot be stored, or empty when it can.
 QString unstorable(const AddressRecord& record, QChar separator)
 {
-    if (startsWithOldCaptions(AddressRecord::kFieldCount, [&](qsizetype i) { return record.fieldRef(int(i) + 1); }))
+    if (startsWithOldCaptions(AddressRecord::kFieldCount, [&](qsizetype i) { return record.fieldView(int(i) + 1); }))
         return QStringLiteral("Der Datensatz \"%1\" kann nicht gespeichert werden: Mit \"%2\", \"%3\", \"%4\" und "
                               "\"%5\" in den nächsten Feldern sähe er aus wie die Überschriftzeile einer älteren "
                               "Programmversion und wäre beim nächsten Laden verschwunden.")
             .arg(record.field(1), record.field(2), record.field(3), record.field(4), record.field(5));
     for (int number = 1; number <= AddressRecord::kFieldCount; ++number) {
-        const QString& value = record.fieldRef(number);
+        const QStringView value = record.fieldView(number);
         if (const auto obstacle = RecordLineFormat::obstacle(value, separator);
             obstacle != RecordLineFormat::Obstacle::None)
             return refusal(record, number, value, obstacle, separator);
@@ -121,7 +129,7 @@ QString unstorable(const AddressRecord& record, QChar separator)
     // Bytes written back as they were read always read back alike; fields written anew must pass the test.
     if (!beyondRewritten(record, Windows1252::byteOf(separator)))
         return {};
-    const QByteArray& beyond = record.fieldsBeyond();
+    const QByteArrayView beyond = record.fieldsBeyond();
     RecordLineFormat::FieldCursor cursor(QByteArrayView(beyond).sliced(1), beyond.front());
     int number = AddressRecord::kFieldCount;
     for (QByteArrayView field; cursor.next(field);) {
@@ -171,7 +179,7 @@ QString serialize(const QList<AddressRecord>& records, QChar separator, QByteArr
     for (const AddressRecord& r : records) {
         size += AddressRecord::kFieldCount - 1 + r.fieldsBeyond().size() + 2;
         for (int number = 1; number <= AddressRecord::kFieldCount; ++number) {
-            const QString& value = r.fieldRef(number);
+            const QStringView value = r.fieldView(number);
             size += value.size() + (value.contains(separator) ? 2 : 0);
         }
     }
@@ -181,7 +189,7 @@ QString serialize(const QList<AddressRecord>& records, QChar separator, QByteArr
         for (int number = 1; number <= AddressRecord::kFieldCount; ++number) {
             if (number > 1)
                 *at++ = *separatorByte;
-            const QString& value = r.fieldRef(number);
+            const QStringView value = r.fieldView(number);
             const bool quoted = value.contains(separator);
             if (quoted)
                 *at++ = '"';
@@ -191,7 +199,7 @@ QString serialize(const QList<AddressRecord>& records, QChar separator, QByteArr
             if (quoted)
                 *at++ = '"';
         }
-        const QByteArray& beyond = r.fieldsBeyond();
+        const QByteArrayView beyond = r.fieldsBeyond();
         at = std::copy(beyond.cbegin(), beyond.cend(), at);
         *at++ = '\r';
         *at++ = '\n';

@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringView>
+
+#include <span>
 
 // The database file: one record per line in the record line format, Windows-1252, CR LF.
 namespace DatabaseFile {
@@ -22,7 +25,7 @@ struct Content
 Content parse(QByteArrayView bytes, QChar separator);
 
 // True for the header line an older version wrote: its first fields are Field::kOldHeaderCaptions.
-bool isOldHeader(const QStringList& fields);
+bool isOldHeader(std::span<const QStringView> fields);
 
 // The file content for records in bytes, or why the records cannot be stored as they are (bytes stay
 // empty then): a field the line format cannot give back, a record the next load would take for an old

@@ -49,7 +49,7 @@ const Description& describe(int number)
     return catalogue[number - 1];
 }
 
-bool isFlagSet(const QString& text)
+bool isFlagSet(QStringView text)
 {
     return text.size() == 1 && (text[0] == u'x' || text[0] == u'X');
 }

@@ -55,7 +55,7 @@ const Description& describe(int number);
 inline constexpr const char16_t* kOldHeaderCaptions[] = {u"Nachname/Firma", u"Vorname", u"Strasse", u"PLZ", u"Wohnort"};
 
 // Flags are "x" when set; any letter case of a lone x reads as set.
-bool isFlagSet(const QString& text);
+bool isFlagSet(QStringView text);
 inline QString flagText(bool set)
 {
     return set ? QStringLiteral("x") : QString();

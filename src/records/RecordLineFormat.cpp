@@ -38,7 +38,7 @@ QString formatLine(const QStringList& fields, QChar separator)
 QString formatLine(const AddressRecord& record, QChar separator)
 {
     QString line = formatLine(record.fields(), separator);
-    const QByteArray& beyond = record.fieldsBeyond();
+    const QByteArrayView beyond = record.fieldsBeyond();
     if (beyond.isEmpty())
         return line;
     const QString own = Windows1252::decode(beyond.first(1));

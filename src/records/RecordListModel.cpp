@@ -33,10 +33,10 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const
     // A cell shows the start of a long value: laying out millions of characters (a broken file, a pasted
     // document) would hold the window for minutes. The editor shows the whole value.
     constexpr qsizetype kShown = 1000;
-    const QString& value = m_records[index.row()].fieldRef(index.column() + 1);
+    const QStringView value = m_records[index.row()].fieldView(index.column() + 1);
     if (value.size() <= kShown)
-        return value;
-    return value.first(kShown) + u'…';
+        return value.toString();
+    return value.first(kShown).toString() + u'…';
 }
 
 QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -101,9 +101,13 @@ void RecordListModel::sortByColumn(int column, Qt::SortOrder order)
 {
     std::vector<qsizetype> rows(m_records.size());
     std::iota(rows.begin(), rows.end(), 0);
-    const int field = column + 1;
+    // Each value looked up once, not at every comparison.
+    std::vector<QStringView> values;
+    values.reserve(m_records.size());
+    for (const AddressRecord& record : std::as_const(m_records))
+        values.push_back(record.fieldView(column + 1));
     std::stable_sort(rows.begin(), rows.end(), [&](qsizetype a, qsizetype b) {
-        const int c = ColumnSort::compare(m_records[a].field(field), m_records[b].field(field));
+        const int c = ColumnSort::compare(values[std::size_t(a)], values[std::size_t(b)]);
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     });
     applyOrder(rows);
@@ -142,42 +146,43 @@ int RecordListModel::appendRecord(const AddressRecord& record)
 int RecordListModel::insertRecord(const AddressRecord& record)
 {
     // A copy passes one of this list's own rows, which the append may move: read it first.
-    const bool unnamed = record.field(Field::NachnameFirma).isEmpty();
+    const bool unnamed = record.fieldView(Field::NachnameFirma).isEmpty();
     const int row = appendRecord(record);
     if (unnamed)
         return row;
     return moveToSortedPlace(row);
 }
 
-int RecordListModel::insertRecords(const QList<AddressRecord>& records)
+int RecordListModel::insertRecords(QList<AddressRecord> records)
 {
     if (records.isEmpty())
         return -1;
     if (!m_sortedByName || records.size() == 1) {
         int row = -1;
-        for (const AddressRecord& record : records)
+        for (const AddressRecord& record : std::as_const(records))
             row = insertRecord(record);
         return row;
     }
     // The named ones in name order (stable), merged after equal names already there; unnamed ones last.
+    const bool lastIsNamed = !records.constLast().fieldView(Field::NachnameFirma).isEmpty();
+    const qsizetype total = records.size();
     QList<AddressRecord> named;
     QList<AddressRecord> unnamed;
-    for (const AddressRecord& record : records)
-        (record.field(Field::NachnameFirma).isEmpty() ? unnamed : named).append(record);
+    for (AddressRecord& record : records)
+        (record.fieldView(Field::NachnameFirma).isEmpty() ? unnamed : named).append(std::move(record));
+    records = {};
     const std::vector<qsizetype> order = nameOrder(named);
-    const qsizetype lastIndex = records.size() - 1;
-    const bool lastIsNamed = !records[lastIndex].field(Field::NachnameFirma).isEmpty();
     const qsizetype lastNamed = lastIsNamed ? named.size() - 1 : -1;
 
     QList<AddressRecord> merged;
-    merged.reserve(m_records.size() + records.size());
+    merged.reserve(m_records.size() + total);
     int lastRow = -1;
     qsizetype existing = 0;
     // The new records not yet named stay after all named ones, the imported ones included.
     const qsizetype sorted = sortedEnd(-1);
     for (const qsizetype i : order) {
-        const QString name = named[i].field(Field::NachnameFirma);
-        while (existing < sorted && m_collator.compare(m_records[existing].field(Field::NachnameFirma), name) <= 0)
+        const QStringView name = named[i].fieldView(Field::NachnameFirma);
+        while (existing < sorted && m_collator.compare(m_records[existing].fieldView(Field::NachnameFirma), name) <= 0)
             merged.append(std::move(m_records[existing++]));
         if (i == lastNamed)
             lastRow = int(merged.size());
@@ -217,7 +222,7 @@ int RecordListModel::setField(int row, int fieldNumber, const QString& value)
     if (row < 0 || row >= m_records.size())
         return row;
     AddressRecord& r = m_records[row];
-    const bool nameChanged = fieldNumber == Field::NachnameFirma && r.field(fieldNumber) != value;
+    const bool nameChanged = fieldNumber == Field::NachnameFirma && r.fieldView(fieldNumber) != value;
     r.setField(fieldNumber, value);
     const QModelIndex cell = index(row, fieldNumber - 1);
     emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::ToolTipRole});
@@ -227,14 +232,14 @@ int RecordListModel::setField(int row, int fieldNumber, const QString& value)
 int RecordListModel::sortedEnd(int skip) const
 {
     int end = int(m_records.size());
-    while (end > 0 && (end - 1 == skip || m_records[end - 1].fieldRef(Field::NachnameFirma).isEmpty()))
+    while (end > 0 && (end - 1 == skip || m_records[end - 1].fieldView(Field::NachnameFirma).isEmpty()))
         --end;
     return end;
 }
 
 int RecordListModel::sortedPlaceFor(int from) const
 {
-    const QString& name = m_records[from].fieldRef(Field::NachnameFirma);
+    const QStringView name = m_records[from].fieldView(Field::NachnameFirma);
     // Binary search over the other sorted rows; the row itself is skipped by shifting indices past it.
     const int end = sortedEnd(from);
     int lo = 0;
@@ -242,7 +247,7 @@ int RecordListModel::sortedPlaceFor(int from) const
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
         const int actual = mid < from ? mid : mid + 1;
-        if (m_collator.compare(m_records[actual].fieldRef(Field::NachnameFirma), name) <= 0)
+        if (m_collator.compare(m_records[actual].fieldView(Field::NachnameFirma), name) <= 0)
             lo = mid + 1;
         else
             hi = mid;

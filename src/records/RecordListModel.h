@@ -45,7 +45,7 @@ public:
     int insertRecord(const AddressRecord& record);
     // Adds many records as insertRecord would one by one, in one pass (an import of thousands into a
     // big list must not move the list once per record). Returns the final row of the last one, or -1.
-    int insertRecords(const QList<AddressRecord>& records);
+    int insertRecords(QList<AddressRecord> records);
     void removeRecord(int row);
     void clear();
 

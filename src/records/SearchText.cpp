@@ -32,15 +32,15 @@ const std::array<char, 256>& foldTable()
 QByteArray of(const AddressRecord& record)
 {
     const auto& fold = foldTable();
-    const QByteArray& beyond = record.fieldsBeyond();
+    const QByteArrayView beyond = record.fieldsBeyond();
     qsizetype total = 0;
     for (int number = 1; number <= AddressRecord::kFieldCount; ++number)
-        total += record.fieldRef(number).size() + 1;
+        total += record.fieldView(number).size() + 1;
     // Each field beyond 30 with its NUL takes no more than its bytes with the separator before it.
     QByteArray text(total + beyond.size(), '\0');
     char* at = text.data();
     for (int number = 1; number <= AddressRecord::kFieldCount; ++number) {
-        const QString& field = record.fieldRef(number);
+        const QStringView field = record.fieldView(number);
         // Fields hold only what Windows-1252 can (it is how they were read); anything else is left blank.
         if (!Windows1252::encodeInto(field, at))
             std::fill(at, at + field.size(), '\0');

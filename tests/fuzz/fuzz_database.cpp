@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         for (const QString& field : record.fields())
             FUZZ_CHECK(RecordLineFormat::roundTrips(field, separator));
         // Fields beyond 30 are kept as the bytes of their line: from its separator on, no line break.
-        const QByteArray& beyond = record.fieldsBeyond();
+        const QByteArrayView beyond = record.fieldsBeyond();
         FUZZ_CHECK(beyond.isEmpty() || beyond.front() == char(separator.unicode()));
         FUZZ_CHECK(!beyond.contains('\n') && !beyond.contains('\r'));
     }
