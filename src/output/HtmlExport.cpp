@@ -5,7 +5,6 @@
 #include "records/DateText.h"
 #include "records/FieldCatalog.h"
 
-
 namespace HtmlExport {
 
 namespace {
