@@ -12,6 +12,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 // The header, the search text (first, so that a search reads it from the header's cache line on), then
@@ -84,8 +85,9 @@ quint32 checkedSize(qsizetype size)
 
 } // namespace
 
-AddressRecord::Block* AddressRecord::build(std::span<const QStringView> fields, QByteArrayView beyond,
-                                           qsizetype searchSize)
+// Fields as text, or as Windows-1252 bytes decoded straight into the block (one character a byte).
+template <typename View>
+AddressRecord::Block* AddressRecord::build(std::span<const View> fields, QByteArrayView beyond, qsizetype searchSize)
 {
     const qsizetype count = std::min<qsizetype>(qsizetype(fields.size()), kFieldCount);
     quint32 mask = 0;
@@ -114,10 +116,13 @@ AddressRecord::Block* AddressRecord::build(std::span<const QStringView> fields, 
     auto* characters = reinterpret_cast<char16_t*>(ends + endsSize);
     quint32 end = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        const QStringView field = fields[i];
+        const View field = fields[i];
         if (field.isEmpty())
             continue;
-        std::memcpy(characters + end, field.utf16(), std::size_t(field.size()) * 2);
+        if constexpr (std::is_same_v<View, QByteArrayView>)
+            Windows1252::decodeInto(field, reinterpret_cast<QChar*>(characters + end));
+        else
+            std::memcpy(characters + end, field.utf16(), std::size_t(field.size()) * 2);
         end += quint32(field.size());
         if (endWidth == 4) {
             std::memcpy(ends, &end, 4);
@@ -145,15 +150,20 @@ std::array<QStringView, AddressRecord::kFieldCount> viewsOf(const QStringList& f
 } // namespace
 
 AddressRecord::AddressRecord(const QStringList& fields, QByteArrayView beyond)
-    : d(build(viewsOf(fields), beyond, 0))
+    : d(build(std::span<const QStringView>(viewsOf(fields)), beyond, 0))
 {
     Q_ASSERT(fields.size() <= kFieldCount);
 }
 
-AddressRecord::AddressRecord(std::span<const QStringView> fields, QByteArrayView beyond)
-    : d(build(fields, beyond, 0))
+AddressRecord::AddressRecord(std::span<const QStringView> fields, QByteArrayView beyond) : d(build(fields, beyond, 0))
 {
     Q_ASSERT(fields.size() <= std::size_t(kFieldCount));
+}
+
+AddressRecord AddressRecord::fromWindows1252(std::span<const QByteArrayView> fields, QByteArrayView beyond)
+{
+    Q_ASSERT(fields.size() <= std::size_t(kFieldCount));
+    return AddressRecord(build(fields, beyond, 0));
 }
 
 AddressRecord::AddressRecord(const AddressRecord& other) noexcept : d(other.d)
@@ -212,7 +222,7 @@ void AddressRecord::setField(int number, const QString& value)
         views[std::size_t(n - 1)] = n == number ? value : fieldView(n);
     // The value may lie in this very block: the new one is built before the old one goes.
     Block* const old = d;
-    d = build(views, fieldsBeyond(), 0);
+    d = build(std::span<const QStringView>(views), fieldsBeyond(), 0);
     Block::release(old);
 }
 
@@ -259,7 +269,7 @@ QByteArrayView AddressRecord::searchText() const
         for (int n = 1; n <= kFieldCount; ++n)
             views[std::size_t(n - 1)] = fieldView(n);
         // A new block with the text after the content; copies that share the old one keep it.
-        Block* const block = build(views, fieldsBeyond(), text.size());
+        Block* const block = build(std::span<const QStringView>(views), fieldsBeyond(), text.size());
         std::memcpy(const_cast<char*>(block->searchBytes()), text.constData(), std::size_t(text.size()));
         Block::release(std::exchange(d, block));
     }

@@ -27,6 +27,8 @@ public:
     explicit AddressRecord(const QStringList& fields, QByteArrayView beyond = {});
     // The same from views, for example into the line being read.
     explicit AddressRecord(std::span<const QStringView> fields, QByteArrayView beyond = {});
+    // The same from a file's Windows-1252 bytes, decoded straight into the record.
+    static AddressRecord fromWindows1252(std::span<const QByteArrayView> fields, QByteArrayView beyond = {});
 
     AddressRecord(const AddressRecord& other) noexcept;
     AddressRecord(AddressRecord&& other) noexcept : d(std::exchange(other.d, nullptr)) {}
@@ -71,7 +73,8 @@ public:
 private:
     struct Block;
     explicit AddressRecord(Block* block) : d(block) {}
-    static Block* build(std::span<const QStringView> fields, QByteArrayView beyond, qsizetype searchSize);
+    template <typename View>
+    static Block* build(std::span<const View> fields, QByteArrayView beyond, qsizetype searchSize);
 
     // Null for a record without any field. Mutable: a search text, once made, replaces the block by one
     // that holds it.

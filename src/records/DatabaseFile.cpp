@@ -11,16 +11,29 @@
 
 namespace DatabaseFile {
 
+namespace {
+
+template <typename At> bool startsWithOldCaptions(qsizetype count, At at)
+{
+    if (count < qsizetype(std::size(Field::kOldHeaderCaptions)))
+        return false;
+    for (std::size_t i = 0; i < std::size(Field::kOldHeaderCaptions); ++i) {
+        if (at(qsizetype(i)) != QStringView(Field::kOldHeaderCaptions[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 Content parse(QByteArrayView bytes, QChar separator)
 {
     Content content;
-    // Read straight from the bytes: the first 30 fields of a line are decoded into one buffer that every
-    // line reuses, the record is built from views into it, and a field beyond 30 is never decoded.
+    // Read straight from the bytes: the first 30 fields of a line are decoded into the record itself, and a
+    // field beyond 30 is never decoded.
     const std::optional<char> separatorByte = Windows1252::byteOf(separator);
     bool emptyRow = false;
-    std::array<QByteArrayView, AddressRecord::kFieldCount> raw;
-    std::array<QStringView, AddressRecord::kFieldCount> fields;
-    QString decoded;
+    std::array<QByteArrayView, AddressRecord::kFieldCount> fields;
     qsizetype start = 0;
     const qsizetype size = bytes.size();
     // A lone CR ends a line as well: left in a field it could never be written back, and the editors
@@ -38,50 +51,27 @@ Content parse(QByteArrayView bytes, QChar separator)
         start = end + (end + 1 < size && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
 
         RecordLineFormat::FieldCursor cursor(line, separatorByte);
-        qsizetype count = 0;
-        qsizetype characters = 0;
-        for (QByteArrayView field; count < AddressRecord::kFieldCount && cursor.next(field); ++count) {
-            raw[std::size_t(count)] = field;
-            characters += field.size();
-        }
+        std::size_t count = 0;
+        for (QByteArrayView field; count < fields.size() && cursor.next(field); ++count)
+            fields[count] = field;
         // A row from an empty line still counts for the "empty list" test, but is no record.
-        if (count == 1 && raw[0].isEmpty()) {
+        if (count == 1 && fields[0].isEmpty()) {
             emptyRow = true;
             continue;
         }
-        decoded.resize(characters);
-        QChar* at = decoded.data();
-        for (qsizetype i = 0; i < count; ++i) {
-            Windows1252::decodeInto(raw[std::size_t(i)], at);
-            fields[std::size_t(i)] = QStringView(at, raw[std::size_t(i)].size());
-            at += raw[std::size_t(i)].size();
-        }
-        const std::span<const QStringView> read(fields.data(), std::size_t(count));
-        if (isOldHeader(read)) {
+        const std::span<const QByteArrayView> read(fields.data(), count);
+        // The old captions are ASCII, which Latin-1 and Windows-1252 read alike.
+        if (startsWithOldCaptions(qsizetype(count),
+                                  [&](qsizetype i) { return QLatin1StringView(read[std::size_t(i)]); })) {
             content.oldFormatLoaded = true;
             continue;
         }
         const QByteArrayView beyond = cursor.position() >= 0 ? line.sliced(cursor.position() - 1) : QByteArrayView();
-        content.records.append(AddressRecord(read, beyond));
+        content.records.append(AddressRecord::fromWindows1252(read, beyond));
     }
     content.wasEmpty = content.records.isEmpty() && !emptyRow;
     return content;
 }
-
-namespace {
-
-template <typename At> bool startsWithOldCaptions(qsizetype count, At at)
-{
-    if (count < qsizetype(std::size(Field::kOldHeaderCaptions)))
-        return false;
-    for (std::size_t i = 0; i < std::size(Field::kOldHeaderCaptions); ++i) {
-        if (at(qsizetype(i)) != QStringView(Field::kOldHeaderCaptions[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 bool isOldHeader(std::span<const QStringView> fields)
 {

@@ -58,8 +58,11 @@ std::vector<qsizetype> RecordListModel::nameOrder(const QList<AddressRecord>& re
     // One sort key per record makes the sort a byte comparison instead of a collation per comparison.
     std::vector<QCollatorSortKey> keys;
     keys.reserve(records.size());
-    for (const AddressRecord& r : records)
-        keys.push_back(m_collator.sortKey(r.field(Field::NachnameFirma)));
+    for (const AddressRecord& r : records) {
+        // The name read in place, not copied: the key is made before the record can change.
+        const QStringView name = r.fieldView(Field::NachnameFirma);
+        keys.push_back(m_collator.sortKey(QString::fromRawData(name.data(), name.size())));
+    }
     std::vector<qsizetype> order(records.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),

@@ -28,8 +28,10 @@ TEST(AddressRecord, HoldsEveryShapeOfFields)
         QByteArray beyond;
     } cases[] = {
         {"empty", {}, {}},
-        {"first and last", {"Berg", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
-                            {}, {}, {}, {}, {}, {}, {}, {}, "dreißig"}, {}},
+        {"first and last",
+         {"Berg", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+          {},     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "dreißig"},
+         {}},
         {"gaps", {{}, "Anna", {}, "12345", {}, {}, {}, {}, "a@b.de"}, {}},
         {"only beyond", {}, "|31|32"},
         {"long field among short", {"Berg", huge, "x", {}, "Köln"}, "|€"},
@@ -90,4 +92,15 @@ TEST(AddressRecord, SearchTextFollowsChanges)
     record.setField(1, "Yılmaz");
     EXPECT_FALSE(record.searchText().contains(oeztuerk));
     EXPECT_EQ(copy.searchText(), QByteArrayView(before));
+}
+
+TEST(AddressRecord, ReadsWindows1252BytesAsTheirCharacters)
+{
+    const QByteArrayView bytes[] = {"\x80uro", {}, "Gr\xfc\xdf", "\x81\x9d"};
+    const AddressRecord record = AddressRecord::fromWindows1252(bytes, "|\xe4");
+    EXPECT_TRUE(
+        record ==
+        AddressRecord(QStringList{QStringLiteral("€uro"), {}, QStringLiteral("Grüß"), QStringLiteral("\u0081\u009d")},
+                      "|\xe4"));
+    EXPECT_EQ(record.field(31), QStringLiteral("ä"));
 }
