@@ -4,6 +4,9 @@
 #include "birthdays/BirthdayCheck.h"
 #include "birthdays/ReminderNotice.h"
 #include "platform/DesktopNotifier.h"
+#include "records/RecordListModel.h"
+
+#include <QCollator>
 
 namespace CheckCommand {
 
@@ -24,11 +27,14 @@ int run(const QStringList& arguments, const QString& programDirectory, QTextStre
     if (!today)
         return 2;
     // Before the first save nothing can be due; a login script must stay quiet then.
-    const auto data = TerminalData::load(parser, programDirectory, err, TerminalData::MissingDatabase::Empty);
+    const auto data = TerminalData::load(parser, programDirectory, err, TerminalData::MissingDatabase::Empty,
+                                         TerminalData::Order::AsInFile);
     if (!data)
         return 2;
 
-    const auto entries = BirthdayCheck::run(data->records, BirthdayCheck::Options::from(data->settings, *today));
+    const QCollator names = RecordListModel::nameCollator();
+    const auto entries =
+        BirthdayCheck::run(data->records, BirthdayCheck::Options::from(data->settings, *today), &names);
     for (const auto& entry : entries)
         out << entry.days << '\t' << entry.display << '\n';
     out.flush();

@@ -82,7 +82,7 @@ std::optional<TerminalData> TerminalData::loadSettings(const QCommandLineParser&
 }
 
 std::optional<TerminalData> TerminalData::load(const QCommandLineParser& parser, const QString& programDirectory,
-                                               QTextStream& err, MissingDatabase missing)
+                                               QTextStream& err, MissingDatabase missing, Order order)
 {
     auto data = loadSettings(parser, programDirectory, err);
     if (!data)
@@ -100,6 +100,10 @@ std::optional<TerminalData> TerminalData::load(const QCommandLineParser& parser,
             return std::nullopt;
         }
         records = DatabaseFile::parse(*bytes, data->settings.separator).records;
+    }
+    if (order == Order::AsInFile) {
+        data->records = std::move(records);
+        return data;
     }
     // The window sorts the list by name, and the results follow the list's order.
     RecordListModel list;

@@ -29,10 +29,18 @@ public:
         Empty
     };
 
-    // Reads config.ini (the defaults when there is none) and the database, with the records in the
-    // order the window shows them. nullopt after a message on err.
+    // In which order the records come: as the window shows them (sorted by name), or as the file holds
+    // them, for a command that orders only the few results it reports (see BirthdayCheck::run).
+    enum class Order
+    {
+        ByName,
+        AsInFile
+    };
+
+    // Reads config.ini (the defaults when there is none) and the database. nullopt after a message on err.
     static std::optional<TerminalData> load(const QCommandLineParser& parser, const QString& programDirectory,
-                                            QTextStream& err, MissingDatabase missing = MissingDatabase::Error);
+                                            QTextStream& err, MissingDatabase missing = MissingDatabase::Error,
+                                            Order order = Order::ByName);
     // The same without the records, for the imports: they read the database through its store.
     static std::optional<TerminalData> loadSettings(const QCommandLineParser& parser, const QString& programDirectory,
                                                     QTextStream& err);

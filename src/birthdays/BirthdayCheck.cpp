@@ -6,7 +6,10 @@
 #include "records/DateText.h"
 #include "records/FieldCatalog.h"
 
+#include <QCollator>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace BirthdayCheck {
 
@@ -179,7 +182,7 @@ QStringList headers()
     return {"Anzeige", "Vorname", "Tage", "Alter", "E-Mail", "Geburtstag", "Nachname"};
 }
 
-QList<Entry> run(const QList<AddressRecord>& records, const Options& options)
+QList<Entry> run(const QList<AddressRecord>& records, const Options& options, const QCollator* names)
 {
     // The three passes in one walk over the list (a big list is read from memory once, not three
     // times); their entries are joined in pass order, as three walks would give them.
@@ -196,6 +199,14 @@ QList<Entry> run(const QList<AddressRecord>& records, const Options& options)
         checkDate(r, Pass::Anniversary, Field::Jahrestag, Field::JahrestagDeaktiviert, options.anniversaryCaption,
                   options, anniversaries);
         checkDate(r, Pass::Death, Field::Todestag, Field::TodestagDeaktiviert, options.deathCaption, options, deaths);
+    }
+    if (names) {
+        // Stable, so equal names keep the file's order, as they do in the sorted list.
+        const auto byName = [names](const Entry& a, const Entry& b) {
+            return names->compare(a.lastName, b.lastName) < 0;
+        };
+        for (QList<Entry>* pass : {&entries, &anniversaries, &deaths})
+            std::stable_sort(pass->begin(), pass->end(), byName);
     }
     entries += anniversaries;
     entries += deaths;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QCollator;
 struct Settings;
 
 // The birthday check: every birthday, anniversary and date of death of the list that recurs today,
@@ -58,7 +59,11 @@ QStringList headers();
 
 // Three passes (birthdays, anniversaries, dates of death) over records in list order, then the stable
 // numeric sort by "Tage". A date that does not parse is skipped silently.
-QList<Entry> run(const QList<AddressRecord>& records, const Options& options);
+//
+// With names, the records are in the file's order instead, and names is the collator the list sorts
+// them with: each pass's few entries are then put in the order the list would give them, so the result
+// is the same without sorting every record first.
+QList<Entry> run(const QList<AddressRecord>& records, const Options& options, const QCollator* names = nullptr);
 
 // The header row and one row of cells per entry: the result table as the debug dump writes it.
 QList<QStringList> table(const QList<Entry>& entries);

@@ -22,6 +22,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // The collation the rows follow unless setCollator says otherwise: the user's locale.
+    static QCollator nameCollator() { return QCollator(); }
     void setCollator(const QCollator& collator) { m_collator = collator; }
     // Thirty column captions; missing ones are empty.
     void setCaptions(const QStringList& captions);
@@ -70,6 +72,6 @@ private:
 
     QList<AddressRecord> m_records;
     QStringList m_captions;
-    QCollator m_collator;
+    QCollator m_collator = nameCollator();
     bool m_sortedByName = true;
 };

@@ -1,7 +1,10 @@
 #include "birthdays/BirthdayCheck.h"
 #include "birthdays/TableSort.h"
 #include "records/FieldCatalog.h"
+#include "records/RecordListModel.h"
 #include "support/QtPrinters.h"
+
+#include <QCollator>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +214,27 @@ TEST(BirthdayCheck, EqualDistancesKeepPassAndListOrderAndCaptionsComeFromTheColu
     EXPECT_EQ(lines(entries),
               QStringList({"0\tGeb.: Z Z wird heute 36 Jahre alt (15.06)",
                            "0\tGeb.: A A wird heute 35 Jahre alt (15.06)", "0\tJahrestag: Z Z - heute (15.06)"}));
+}
+
+TEST(BirthdayCheck, RecordsInFileOrderGiveTheResultOfTheSortedList)
+{
+    // Equal distances in every pass, names that collate apart from their code order, equal names.
+    const QList<AddressRecord> file = {
+        person("Zoe", "zander", {{14, "1990-06-15"}, {18, "2000-06-15"}}),
+        person("Jan", "Öztürk", {{14, "1980-06-15"}, {20, "2020-06-16"}}),
+        person("Max", "Adler", {{14, "1985-06-16"}, {18, "2001-06-15"}}),
+        person("Ida", "Öztürk", {{14, "1970-06-15"}}),
+        person("Udo", "", {{14, "1975-06-15"}}),
+        person("Eva", "Ozean", {{14, "1995-06-13"}, {20, "2019-06-16"}}),
+    };
+    RecordListModel list;
+    list.setRecords(file, RecordListModel::SearchTexts::Skip);
+    const BirthdayCheck::Options options = on(QDate(2026, 6, 15));
+    const QCollator names = RecordListModel::nameCollator();
+    const auto fromFile = BirthdayCheck::run(file, options, &names);
+    EXPECT_EQ(lines(fromFile), lines(BirthdayCheck::run(list.records(), options)));
+    EXPECT_EQ(fromFile.size(), 10);
+    EXPECT_NE(lines(BirthdayCheck::run(file, options)), lines(fromFile)); // the fixture's order matters
 }
 
 TEST(TableSort, ChoosesTheKindFromTheColumnAndKeepsEqualRowsInOrder)
