@@ -190,9 +190,12 @@ QList<Entry> run(const QList<AddressRecord>& records, const Options& options, co
     QList<Entry> anniversaries;
     QList<Entry> deaths;
     for (qsizetype i = 0; i < records.size(); ++i) {
-        // A big list lives all over the heap; asking for the next records' memory early hides the wait.
-        if (i + 8 < records.size())
-            __builtin_prefetch(records[i + 8].storage());
+        // A big list lives all over the heap; asking for the records' memory early hides the wait: first
+        // where a record further on starts, then, once that has come, where its birthday lies.
+        if (i + 16 < records.size())
+            __builtin_prefetch(records[i + 16].storage());
+        if (i + 4 < records.size())
+            __builtin_prefetch(records[i + 4].fieldView(Field::Geburtstag).data());
         const AddressRecord& r = records[i];
         checkDate(r, Pass::Birthday, Field::Geburtstag, Field::GeburtstagDeaktiviert, options.birthdayCaption, options,
                   entries);

@@ -66,9 +66,15 @@ QList<int> search(const QList<AddressRecord>& records, const QStringList& words)
     if (searched.isEmpty())
         return found;
     for (int i = 0; i < records.size(); ++i) {
-        // Each record lives elsewhere on the heap: asking for the next ones early hides the wait.
-        if (i + 8 < records.size())
-            __builtin_prefetch(records[i + 8].storage());
+        // Each record lives elsewhere on the heap: asking early for the start of a record further on
+        // (its search text comes first) hides the wait.
+        if (i + 16 < records.size()) {
+            if (const auto* next = static_cast<const char*>(records[i + 16].storage())) {
+                __builtin_prefetch(next);
+                __builtin_prefetch(next + 64);
+                __builtin_prefetch(next + 128);
+            }
+        }
         if (matchesAll(records[i], searched))
             found.append(i);
     }
