@@ -263,14 +263,15 @@ QString AddressRecord::mailAddresses() const
 QByteArrayView AddressRecord::searchText() const
 {
     if (!d || d->search == 0) {
-        const QByteArray text = SearchText::of(*this);
-        Q_ASSERT(!text.isEmpty());
+        const qsizetype size = SearchText::size(*this);
+        Q_ASSERT(size > 0);
         std::array<QStringView, kFieldCount> views;
         for (int n = 1; n <= kFieldCount; ++n)
             views[std::size_t(n - 1)] = fieldView(n);
-        // A new block with the text after the content; copies that share the old one keep it.
-        Block* const block = build(std::span<const QStringView>(views), fieldsBeyond(), text.size());
-        std::memcpy(const_cast<char*>(block->searchBytes()), text.constData(), std::size_t(text.size()));
+        // A new block with room for the text, written straight into it; copies that share the old block
+        // keep that one.
+        Block* const block = build(std::span<const QStringView>(views), fieldsBeyond(), size);
+        SearchText::write(*this, const_cast<char*>(block->searchBytes()));
         Block::release(std::exchange(d, block));
     }
     return QByteArrayView(d->searchBytes(), d->search);

@@ -29,35 +29,49 @@ const std::array<char, 256>& foldTable()
 
 } // namespace
 
-QByteArray of(const AddressRecord& record)
+qsizetype size(const AddressRecord& record)
 {
-    const auto& fold = foldTable();
-    const QByteArrayView beyond = record.fieldsBeyond();
     qsizetype total = 0;
     for (int number = 1; number <= AddressRecord::kFieldCount; ++number)
         total += record.fieldView(number).size() + 1;
-    // Each field beyond 30 with its NUL takes no more than its bytes with the separator before it.
-    QByteArray text(total + beyond.size(), '\0');
-    char* at = text.data();
+    const QByteArrayView beyond = record.fieldsBeyond();
+    if (!beyond.isEmpty()) {
+        RecordLineFormat::FieldCursor cursor(beyond.sliced(1), beyond.front());
+        for (QByteArrayView field; cursor.next(field);)
+            total += field.size() + 1;
+    }
+    return total;
+}
+
+void write(const AddressRecord& record, char* out)
+{
+    const auto& fold = foldTable();
     for (int number = 1; number <= AddressRecord::kFieldCount; ++number) {
         const QStringView field = record.fieldView(number);
         // Fields hold only what Windows-1252 can (it is how they were read); anything else is left blank.
-        if (!Windows1252::encodeInto(field, at))
-            std::fill(at, at + field.size(), '\0');
+        if (!Windows1252::encodeInto(field, out))
+            std::fill(out, out + field.size(), '\0');
         for (qsizetype i = 0; i < field.size(); ++i)
-            at[i] = fold[static_cast<unsigned char>(at[i])];
-        at += field.size() + 1;
+            out[i] = fold[static_cast<unsigned char>(out[i])];
+        out += field.size();
+        *out++ = '\0';
     }
     // The fields beyond 30 are still the file's bytes: folded as they are, never decoded.
+    const QByteArrayView beyond = record.fieldsBeyond();
     if (!beyond.isEmpty()) {
-        RecordLineFormat::FieldCursor cursor(QByteArrayView(beyond).sliced(1), beyond.front());
+        RecordLineFormat::FieldCursor cursor(beyond.sliced(1), beyond.front());
         for (QByteArrayView field; cursor.next(field);) {
             for (const char b : field)
-                *at++ = fold[static_cast<unsigned char>(b)];
-            ++at;
+                *out++ = fold[static_cast<unsigned char>(b)];
+            *out++ = '\0';
         }
     }
-    text.truncate(at - text.data());
+}
+
+QByteArray of(const AddressRecord& record)
+{
+    QByteArray text(size(record), Qt::Uninitialized);
+    write(record, text.data());
     return text;
 }
 

@@ -12,9 +12,12 @@ class AddressRecord;
 // in one pass.
 namespace SearchText {
 
-// All fields folded, a NUL byte between them (a typed search word never holds one, so no match runs
+// All fields folded, a NUL byte after each (a typed search word never holds one, so no match runs
 // across two fields).
 QByteArray of(const AddressRecord& record);
+// The same written to out, which has room for size(record) bytes: a caller can keep the text where it likes.
+qsizetype size(const AddressRecord& record);
+void write(const AddressRecord& record, char* out);
 
 // A search word folded the same way; nullopt when it holds a character no record can hold.
 std::optional<QByteArray> word(const QString& text);
