@@ -262,14 +262,29 @@ QString AddressRecord::mailAddresses() const
 
 QByteArrayView AddressRecord::searchText() const
 {
-    if (!d || d->search == 0) {
-        const qsizetype size = SearchText::size(*this);
-        Q_ASSERT(size > 0);
+    if (d && d->search != 0)
+        return QByteArrayView(d->searchBytes(), d->search);
+    const qsizetype size = SearchText::size(*this);
+    Q_ASSERT(size > 0);
+    if (d && d->ref.load(std::memory_order_acquire) == 1) {
+        // Grown in place and the content moved up behind the text: a record of a huge field is not held
+        // twice on the way (the block holds plain data, so moving its bytes moves it).
+        const qsizetype content = d->contentSize();
+        const qsizetype space = Block::searchSpace(checkedSize(size));
+        auto* grown =
+            static_cast<Block*>(std::realloc(static_cast<void*>(d), sizeof(Block) + std::size_t(space + content)));
+        if (!grown)
+            throw std::bad_alloc();
+        char* const start = reinterpret_cast<char*>(grown + 1);
+        std::memmove(start + space, start, std::size_t(content));
+        grown->search = quint32(size);
+        d = grown;
+        SearchText::write(*this, start);
+    } else {
         std::array<QStringView, kFieldCount> views;
         for (int n = 1; n <= kFieldCount; ++n)
             views[std::size_t(n - 1)] = fieldView(n);
-        // A new block with room for the text, written straight into it; copies that share the old block
-        // keep that one.
+        // Copies that share the block keep theirs; this record gets one with room for the text.
         Block* const block = build(std::span<const QStringView>(views), fieldsBeyond(), size);
         SearchText::write(*this, const_cast<char*>(block->searchBytes()));
         Block::release(std::exchange(d, block));

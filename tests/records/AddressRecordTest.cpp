@@ -46,6 +46,18 @@ TEST(AddressRecord, HoldsEveryShapeOfFields)
             return all;
         }()) << c.name;
 
+        // Making the search text, in the record's own block or in a new one for a shared block, keeps
+        // every field.
+        AddressRecord searched = record;
+        const AddressRecord sharing = searched;
+        EXPECT_EQ(searched.searchText(), QByteArrayView(SearchText::of(record))) << c.name;
+        AddressRecord alone(c.fields, c.beyond);
+        EXPECT_EQ(alone.searchText(), QByteArrayView(SearchText::of(record))) << c.name;
+        expectFields(searched, c.fields, c.name);
+        expectFields(alone, c.fields, c.name);
+        EXPECT_EQ(alone.fieldsBeyond(), QByteArrayView(c.beyond)) << c.name;
+        EXPECT_TRUE(alone == record && searched == sharing) << c.name;
+
         // Built field by field, the record is the same as when built at once.
         AddressRecord stepwise(QStringList(), c.beyond);
         for (int n = AddressRecord::kFieldCount; n >= 1; --n)
