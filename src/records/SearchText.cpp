@@ -35,12 +35,14 @@ qsizetype size(const AddressRecord& record)
     for (int number = 1; number <= AddressRecord::kFieldCount; ++number)
         total += record.fieldView(number).size() + 1;
     const QByteArrayView beyond = record.fieldsBeyond();
-    if (!beyond.isEmpty()) {
+    if (beyond.contains('"')) {
         RecordLineFormat::FieldCursor cursor(beyond.sliced(1), beyond.front());
         for (QByteArrayView field; cursor.next(field);)
             total += field.size() + 1;
+        return total;
     }
-    return total;
+    // Without quotes each separator becomes the NUL before the next field, and the last field gets one.
+    return total + beyond.size();
 }
 
 void write(const AddressRecord& record, char* out)
@@ -58,13 +60,18 @@ void write(const AddressRecord& record, char* out)
     }
     // The fields beyond 30 are still the file's bytes: folded as they are, never decoded.
     const QByteArrayView beyond = record.fieldsBeyond();
-    if (!beyond.isEmpty()) {
+    if (beyond.contains('"')) {
         RecordLineFormat::FieldCursor cursor(beyond.sliced(1), beyond.front());
         for (QByteArrayView field; cursor.next(field);) {
             for (const char b : field)
                 *out++ = fold[static_cast<unsigned char>(b)];
             *out++ = '\0';
         }
+    } else if (!beyond.isEmpty()) {
+        const char separator = beyond.front();
+        for (const char b : beyond.sliced(1))
+            *out++ = b == separator ? '\0' : fold[static_cast<unsigned char>(b)];
+        *out++ = '\0';
     }
 }
 

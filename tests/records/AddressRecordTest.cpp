@@ -116,3 +116,20 @@ TEST(AddressRecord, ReadsWindows1252BytesAsTheirCharacters)
                       "|\xe4"));
     EXPECT_EQ(record.field(31), QStringLiteral("ä"));
 }
+
+TEST(AddressRecord, SearchTextSeparatesEveryFieldBeyondThirty)
+{
+    const auto bytes = [](auto& literal) { return QByteArray(literal, sizeof literal - 1); };
+    const QByteArray thirtyEmpty(AddressRecord::kFieldCount, '\0');
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"|31|32", bytes("31\0"
+                         "32\0")},
+        {"|", bytes("\0")},
+        {"||X|", bytes("\0x\0\0")},
+        {"|\"a|B\"|c", bytes("a|b\0c\0")},
+        {";\"x\"y;z", bytes("x\0z\0")}, // kept with another separator; text after a closing quote is dropped
+    };
+    for (const auto& [beyond, folded] : cases)
+        EXPECT_EQ(AddressRecord(QStringList(), beyond).searchText(), QByteArrayView(thirtyEmpty + folded))
+            << beyond.toStdString();
+}
