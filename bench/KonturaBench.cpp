@@ -1,7 +1,7 @@
 // Speed at the sizes users reach: 1,000, 10,000 and 100,000 records.
 #include "DatabaseGenerator.h"
 #include "app/KonturaApplication.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "birthdays/BirthdayCheck.h"
 #include "config/ConfigFile.h"
 #include "config/DefaultConfig.h"
@@ -114,7 +114,7 @@ struct Services
     QTemporaryDir workbooks;
     XlsxSpreadsheet spreadsheet{workbooks.path(), opener};
     QtClipboard clipboard;
-    TForm1::Services services() { return {prompts, clock, opener, dialogs, printer, spreadsheet, clipboard}; }
+    MainWindow::Services services() { return {prompts, clock, opener, dialogs, printer, spreadsheet, clipboard}; }
 };
 
 Services& services()
@@ -123,10 +123,10 @@ Services& services()
     return s;
 }
 
-std::unique_ptr<TForm1> startedWindow(int size)
+std::unique_ptr<MainWindow> startedWindow(int size)
 {
-    auto window = std::make_unique<TForm1>(
-        services().services(), TForm1::LaunchOptions{QStringLiteral("/nonexistent/"), book(size).path(), {}});
+    auto window = std::make_unique<MainWindow>(
+        services().services(), MainWindow::LaunchOptions{QStringLiteral("/nonexistent/"), book(size).path(), {}});
     window->show();
     window->startUp();
     return window;

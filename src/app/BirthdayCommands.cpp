@@ -2,13 +2,13 @@
 
 #include "MailCommands.h"
 #include "birthdays/BirthdayList.h"
+#include "birthdays/BirthdayListOptionsDialog.h"
 #include "birthdays/BirthdayMail.h"
+#include "birthdays/BirthdayMailDialog.h"
 #include "birthdays/CalendarExport.h"
-#include "birthdays/TOKBottomDlg.h"
-#include "birthdays/TOKBottomDlg1.h"
-#include "birthdays/TOKBottomDlg5.h"
-#include "birthdays/TOKBottomDlg6.h"
-#include "config/TOKBottomDlg3.h"
+#include "birthdays/CheckResultDialog.h"
+#include "birthdays/NothingDueNotice.h"
+#include "config/ConfigDialog.h"
 #include "mail/Mailto.h"
 #include "platform/AutostartEntry.h"
 #include "platform/Clock.h"
@@ -22,15 +22,15 @@
 #include <QFileInfo>
 #include <QTreeView>
 
-BirthdayCommands::BirthdayCommands(TForm1& window, TForm1::Services services)
+BirthdayCommands::BirthdayCommands(MainWindow& window, MainWindow::Services services)
     : QObject(&window), m_window(window), m_services(services)
 {
-    m_result = new TOKBottomDlg(&window);
-    m_empty = new TOKBottomDlg1(&window);
-    m_listOptions = new TOKBottomDlg5(&window);
-    m_mailOptions = new TOKBottomDlg6(&window);
-    connect(m_result, &TOKBottomDlg::recordRequested, this, &BirthdayCommands::BitBtnZumProgrammClick);
-    connect(m_result, &TOKBottomDlg::mailRequested, this, &BirthdayCommands::ButtoneMailClick);
+    m_result = new CheckResultDialog(&window);
+    m_empty = new NothingDueNotice(&window);
+    m_listOptions = new BirthdayListOptionsDialog(&window);
+    m_mailOptions = new BirthdayMailDialog(&window);
+    connect(m_result, &CheckResultDialog::recordRequested, this, &BirthdayCommands::goToProgram);
+    connect(m_result, &CheckResultDialog::mailRequested, this, &BirthdayCommands::writeBirthdayMails);
 }
 
 void BirthdayCommands::applySettings(const Settings& settings)
@@ -38,7 +38,7 @@ void BirthdayCommands::applySettings(const Settings& settings)
     m_result->setMailVisible(settings.featureEnabled(QStringLiteral("GeburtstagsEMailSchreiben")));
 }
 
-void BirthdayCommands::ButtoneMailClick()
+void BirthdayCommands::writeBirthdayMails()
 {
     const QList<BirthdayCheck::Entry> ticked = m_result->tickedEntries();
     if (ticked.isEmpty()) {
@@ -71,13 +71,13 @@ void BirthdayCommands::ButtoneMailClick()
 
 void BirthdayCommands::finish()
 {
-    m_window.ButtonSetButtonsAuf();
+    m_window.unlockCommands();
     m_window.listView().setFocus();
 }
 
-void BirthdayCommands::ButtonGeburtstagscheckClick()
+void BirthdayCommands::runBirthdayCheck()
 {
-    m_window.ButtonSetButtonsZu();
+    m_window.lockCommands();
     m_window.setStatus(QStringLiteral("Geburtstags-Check gestartet!"));
     try {
         const Settings& settings = m_window.settings();
@@ -97,7 +97,7 @@ void BirthdayCommands::ButtonGeburtstagscheckClick()
     finish();
 }
 
-void BirthdayCommands::BitBtnZumProgrammClick(const BirthdayCheck::Entry& entry)
+void BirthdayCommands::goToProgram(const BirthdayCheck::Entry& entry)
 {
     // With several matches the last one ends up selected, so only that one needs selecting.
     const QList<AddressRecord>& records = m_window.recordList().records();
@@ -114,7 +114,7 @@ bool BirthdayCommands::reminderStart()
 {
     m_result->clearProgramRequested();
     m_result->setQuitVisible(true);
-    ButtonGeburtstagscheckClick();
+    runBirthdayCheck();
     m_window.showMinimized();
     if (!m_result->programRequested())
         return false;
@@ -123,10 +123,10 @@ bool BirthdayCommands::reminderStart()
     return true;
 }
 
-void BirthdayCommands::ButtonGeburtstagslisteErstellenClick()
+void BirthdayCommands::makeBirthdayList()
 {
     const QString path = m_window.paths().resolve(m_window.settings().files.value(7));
-    m_window.ButtonSetButtonsZu();
+    m_window.lockCommands();
     m_window.setStatus(QStringLiteral("Geburtstagsliste wird erstellt und nach ") + path +
                        QStringLiteral(" gespeichert!"));
     // However the dialog is closed, the options as ticked then are used.
@@ -152,7 +152,7 @@ void BirthdayCommands::ButtonGeburtstagslisteErstellenClick()
     }
 }
 
-void BirthdayCommands::ExportKalenderClick()
+void BirthdayCommands::exportCalendar()
 {
     // Chosen before the lock: cancelling leaves nothing to undo.
     const QString path = m_services.prompts.chooseSaveFile(
@@ -161,7 +161,7 @@ void BirthdayCommands::ExportKalenderClick()
         {QStringLiteral("iCalendar-Dateien (*.ics);;Alle Dateien (*)"), QStringLiteral("ics")});
     if (path.isEmpty())
         return;
-    m_window.ButtonSetButtonsZu();
+    m_window.lockCommands();
     m_window.setStatus(QStringLiteral("Geburtstage werden als Kalender nach ") + path + QStringLiteral(" exportiert!"));
     const QList<AddressRecord>& records = m_window.recordList().records();
     const auto options = CalendarExport::Options::from(m_window.settings(), m_services.clock.now());

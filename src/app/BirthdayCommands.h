@@ -1,14 +1,14 @@
 #pragma once
 
-#include "TForm1.h"
+#include "MainWindow.h"
 #include "birthdays/BirthdayCheck.h"
 
 #include <QObject>
 
-class TOKBottomDlg;
-class TOKBottomDlg1;
-class TOKBottomDlg5;
-class TOKBottomDlg6;
+class CheckResultDialog;
+class NothingDueNotice;
+class BirthdayListOptionsDialog;
+class BirthdayMailDialog;
 
 // The main window's birthday commands: the check with its two dialogs, the reminder start and the
 // birthday list. They work on the window's list through its public operations.
@@ -17,14 +17,14 @@ class BirthdayCommands final : public QObject
     Q_OBJECT
 
 public:
-    BirthdayCommands(TForm1& window, TForm1::Services services);
+    BirthdayCommands(MainWindow& window, MainWindow::Services services);
 
-    void ButtonGeburtstagscheckClick();
-    void ButtonGeburtstagslisteErstellenClick();
+    void runBirthdayCheck();
+    void makeBirthdayList();
     // "Export --> Kalender (iCal)": the watched dates as an .ics file at a place the user chooses.
-    void ExportKalenderClick();
+    void exportCalendar();
     // "Geburtstags-Mail schreiben": one mail per ticked entry of the result dialog, in list order.
-    void ButtoneMailClick();
+    void writeBirthdayMails();
     // Applies the feature switch of the birthday mail.
     void applySettings(const Settings& settings);
     // Runs the check as a birthday reminder. True when the user asked for the program ("Zum Programm");
@@ -41,21 +41,21 @@ public:
     QList<QStringList> lastCheckTable() const;
     QList<QStringList> lastListTable() const;
 
-    TOKBottomDlg& resultDialog() const { return *m_result; }
-    TOKBottomDlg1& emptyDialog() const { return *m_empty; }
-    TOKBottomDlg5& listDialog() const { return *m_listOptions; }
-    TOKBottomDlg6& mailDialog() const { return *m_mailOptions; }
+    CheckResultDialog& resultDialog() const { return *m_result; }
+    NothingDueNotice& emptyDialog() const { return *m_empty; }
+    BirthdayListOptionsDialog& listDialog() const { return *m_listOptions; }
+    BirthdayMailDialog& mailDialog() const { return *m_mailOptions; }
 
 private:
-    void BitBtnZumProgrammClick(const BirthdayCheck::Entry& entry);
+    void goToProgram(const BirthdayCheck::Entry& entry);
     void finish();
 
-    TForm1& m_window;
-    TForm1::Services m_services;
-    TOKBottomDlg* m_result = nullptr;
-    TOKBottomDlg1* m_empty = nullptr;
-    TOKBottomDlg5* m_listOptions = nullptr;
-    TOKBottomDlg6* m_mailOptions = nullptr;
+    MainWindow& m_window;
+    MainWindow::Services m_services;
+    CheckResultDialog* m_result = nullptr;
+    NothingDueNotice* m_empty = nullptr;
+    BirthdayListOptionsDialog* m_listOptions = nullptr;
+    BirthdayMailDialog* m_mailOptions = nullptr;
     QList<BirthdayCheck::Entry> m_lastCheck;
     QList<QStringList> m_lastList;
 };

@@ -1,8 +1,8 @@
 #include "MailCommands.h"
 
-#include "config/TOKBottomDlg3.h"
+#include "config/ConfigDialog.h"
+#include "mail/MailWindow.h"
 #include "mail/Mailto.h"
-#include "mail/TForm4.h"
 #include "platform/DesktopOpener.h"
 #include "platform/DialogRunner.h"
 #include "platform/UserPrompts.h"
@@ -11,10 +11,10 @@
 #include <QApplication>
 #include <QTreeView>
 
-MailCommands::MailCommands(TForm1& window, TForm1::Services services)
+MailCommands::MailCommands(MainWindow& window, MainWindow::Services services)
     : QObject(&window), m_window(window), m_services(services)
 {
-    m_mailWindow = new TForm4(window.configDialog(), services.prompts, services.dialogs, services.clock, &window);
+    m_mailWindow = new MailWindow(window.configDialog(), services.prompts, services.dialogs, services.clock, &window);
 }
 
 void MailCommands::openMailWindow(const QString& caption, const QString& to, const QString& subject,
@@ -31,12 +31,12 @@ void MailCommands::openMailto(const QString& url)
     m_services.opener.openUrl(QUrl(url));
 }
 
-void MailCommands::JvImgBtnEMailVerfassenClick()
+void MailCommands::composeMail()
 {
     if (!m_window.requireSelection())
         return;
     const int row = m_window.selectedRow();
-    m_window.ButtonSetButtonsZu();
+    m_window.lockCommands();
     try {
         const QString to = m_window.recordList().record(row).mailAddresses();
         const MailSettings settings = m_window.configDialog().mailSettings();
@@ -50,6 +50,6 @@ void MailCommands::JvImgBtnEMailVerfassenClick()
     } catch (const std::exception&) {
         m_window.setStatus(QStringLiteral("Abbruch bei der E-Mail-Erzeugung!"));
     }
-    m_window.ButtonSetButtonsAuf();
+    m_window.unlockCommands();
     m_window.listView().setFocus();
 }

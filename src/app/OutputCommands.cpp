@@ -28,7 +28,7 @@ UserPrompts::FileFilter vcardFilter()
 
 } // namespace
 
-OutputCommands::OutputCommands(TForm1& window, TForm1::Services services)
+OutputCommands::OutputCommands(MainWindow& window, MainWindow::Services services)
     : QObject(&window), m_window(window), m_services(services)
 {
 }
@@ -57,12 +57,12 @@ void OutputCommands::openFile(const QString& path, const QString& failureMessage
     }
 }
 
-void OutputCommands::ButtonDatensatzSpeichernClick()
+void OutputCommands::saveRecordAsText()
 {
     if (!m_window.requireSelection())
         return;
     const QString path = file(5);
-    m_window.ButtonSetButtonsZu();
+    m_window.lockCommands();
     m_window.setStatus(QStringLiteral("Datensatz wird nach ") + path + QStringLiteral(" gespeichert!"));
     // The editors, not the list: what is shown is exported, edits not yet stored included.
     const QStringList lines =
@@ -73,10 +73,10 @@ void OutputCommands::ButtonDatensatzSpeichernClick()
     openFile(path, QStringLiteral("Fehler beim Anzeigen der Textdatei!"));
 }
 
-void OutputCommands::ButtonListeSpeichernClick()
+void OutputCommands::saveListAsText()
 {
     const QString path = file(6);
-    m_window.ButtonSetButtonsZu();
+    m_window.lockCommands();
     const bool everything = m_services.prompts.ask(
         QStringLiteral("Sollen alle Informationen exportiert werden (wenn \"Nein\" dann werden nur die Adressdaten "
                        "exportiert)?"));
@@ -102,20 +102,20 @@ void OutputCommands::print(const QStringList& lines, const QString& succeeded, c
     m_window.finishCommand(succeeded);
 }
 
-void OutputCommands::ButtonDatensatzAusdruckenClick()
+void OutputCommands::printRecord()
 {
     if (!m_window.requireSelection())
         return;
-    m_window.ButtonSetButtonsZu();
+    m_window.lockCommands();
     m_window.setStatus(QStringLiteral("Datensatz wird ausgedruckt!"));
     print(RecordTextBlock::lines(m_window.editorPanel().record(), m_window.settings().columnCaptions()),
           QStringLiteral("Datensatz erfolgreich ausgedruckt!"),
           QStringLiteral("Abbruch beim Drucken des Datensatzes!"));
 }
 
-void OutputCommands::ButtonListeAusdruckenClick()
+void OutputCommands::printList()
 {
-    m_window.ButtonSetButtonsZu();
+    m_window.lockCommands();
     m_window.setStatus(QStringLiteral("Datensätze werden ausgedruckt!"));
     print(RecordTextBlock::listLines(m_window.recordList().records(), m_window.settings().columnCaptions(),
                                      RecordTextBlock::Dates::AsStored, RecordTextBlock::Content::Everything),
@@ -123,10 +123,10 @@ void OutputCommands::ButtonListeAusdruckenClick()
           QStringLiteral("Abbruch beim Drucken der Datensätze!"));
 }
 
-void OutputCommands::ButtonWebdateiErstellenClick()
+void OutputCommands::exportWebPage()
 {
     const QString path = file(7);
-    m_window.ButtonSetButtonsZu();
+    m_window.lockCommands();
     m_window.setStatus(QStringLiteral("Datensätze werden in Webdatei exportiert!"));
     QString error;
     const QList<AddressRecord>& records = m_window.recordList().records();
@@ -151,9 +151,9 @@ QStringList OutputCommands::exportList(const QStringList& captions, const QList<
                                        });
 }
 
-void OutputCommands::ButtonExcelExportClick()
+void OutputCommands::exportSpreadsheet()
 {
-    m_window.ButtonSetButtonsZu();
+    m_window.lockCommands();
     m_window.setStatus(QStringLiteral("Datensätze werden nach Excel exportiert!"));
     QList<QStringList> rows;
     for (const AddressRecord& record : m_window.recordList().records())
@@ -180,10 +180,10 @@ void OutputCommands::ButtonExcelExportClick()
     m_window.statusLabelToolTip(cells);
 }
 
-void OutputCommands::ButtonExportCSVClick()
+void OutputCommands::exportMailCsv()
 {
     const QString path = file(9);
-    m_window.ButtonSetButtonsZu();
+    m_window.lockCommands();
     m_window.setStatus(QStringLiteral("Mail-Datensätze werden nach ") + path + QStringLiteral(" gespeichert!"));
     if (!writeFile(path, MailCsv::exportLines(m_window.recordList().records()),
                    QStringLiteral("Abbruch beim Export der Mail-Datensätze!")))
@@ -224,9 +224,9 @@ void OutputCommands::insertImported(const QList<AddressRecord>& records, const Q
     }
 }
 
-void OutputCommands::ButtonImportCSVClick()
+void OutputCommands::importMailCsv()
 {
-    m_window.ButtonSetButtonsZu();
+    m_window.lockCommands();
     // The box gets its line breaks as they were always written, LF then CR.
     const QString question = QStringLiteral(
         "Mit dieser Importfunktion können Datensätze aus einer Mailprogramm-Export-CSV-Datei (z.B. aus Outlook) "
@@ -251,17 +251,17 @@ void OutputCommands::ButtonImportCSVClick()
         }
     }
     m_window.listView().setFocus();
-    m_window.ButtonSetButtonsAuf();
+    m_window.unlockCommands();
 }
 
 void OutputCommands::exportVCards(const QList<AddressRecord>& records, const QString& suggestedName, bool oneRecord)
 {
-    m_window.ButtonSetButtonsZu();
+    m_window.lockCommands();
     const QString path = m_services.prompts.chooseSaveFile(
         QStringLiteral("Export --> vCard"), m_window.paths().dataDirectory + suggestedName, vcardFilter());
     if (path.isEmpty()) {
         m_window.listView().setFocus();
-        m_window.ButtonSetButtonsAuf();
+        m_window.unlockCommands();
         return;
     }
     m_window.setStatus((oneRecord ? QStringLiteral("Datensatz wird als vCard nach ")
@@ -286,7 +286,7 @@ void OutputCommands::exportVCards(const QList<AddressRecord>& records, const QSt
         path + QStringLiteral(" exportiert!"));
 }
 
-void OutputCommands::ButtonDatensatzExportVCardClick()
+void OutputCommands::exportRecordVCard()
 {
     if (!m_window.requireSelection())
         return;
@@ -295,14 +295,14 @@ void OutputCommands::ButtonDatensatzExportVCardClick()
     exportVCards({record}, VCardWriter::suggestedFileName(record), true);
 }
 
-void OutputCommands::ButtonExportVCardClick()
+void OutputCommands::exportVCards()
 {
     exportVCards(m_window.recordList().records(), QStringLiteral("Adressen.vcf"), false);
 }
 
-void OutputCommands::ButtonImportVCardClick()
+void OutputCommands::importVCards()
 {
-    m_window.ButtonSetButtonsZu();
+    m_window.lockCommands();
     const QString path = m_services.prompts.chooseOpenFile(QStringLiteral("Import <-- vCard"),
                                                            m_window.paths().dataDirectory, vcardFilter());
     if (!path.isEmpty()) {
@@ -356,5 +356,5 @@ void OutputCommands::ButtonImportVCardClick()
         m_services.prompts.inform(QStringLiteral("Der Import ist abgeschlossen.") + summary);
     }
     m_window.listView().setFocus();
-    m_window.ButtonSetButtonsAuf();
+    m_window.unlockCommands();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TForm1.h"
+#include "MainWindow.h"
 
 #include <QObject>
 
@@ -13,19 +13,19 @@ class OutputCommands final : public QObject
     Q_OBJECT
 
 public:
-    OutputCommands(TForm1& window, TForm1::Services services);
+    OutputCommands(MainWindow& window, MainWindow::Services services);
 
-    void ButtonDatensatzSpeichernClick();
-    void ButtonListeSpeichernClick();
-    void ButtonDatensatzAusdruckenClick();
-    void ButtonListeAusdruckenClick();
-    void ButtonWebdateiErstellenClick();
-    void ButtonExcelExportClick();
-    void ButtonExportCSVClick();
-    void ButtonImportCSVClick();
-    void ButtonDatensatzExportVCardClick();
-    void ButtonExportVCardClick();
-    void ButtonImportVCardClick();
+    void saveRecordAsText();
+    void saveListAsText();
+    void printRecord();
+    void printList();
+    void exportWebPage();
+    void exportSpreadsheet();
+    void exportMailCsv();
+    void importMailCsv();
+    void exportRecordVCard();
+    void exportVCards();
+    void importVCards();
 
     // The spreadsheet transfer both the main window and the search dialog use; returns the cells the
     // workbook holds shortened, throws SpreadsheetError.
@@ -45,6 +45,6 @@ private:
     // (refusedWhat: "Diese Zeilen", "Diese Karten").
     void insertImported(const QList<AddressRecord>& records, const QStringList& refused, const QString& refusedWhat);
 
-    TForm1& m_window;
-    TForm1::Services m_services;
+    MainWindow& m_window;
+    MainWindow::Services m_services;
 };

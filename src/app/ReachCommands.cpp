@@ -2,10 +2,10 @@
 
 #include "OutputCommands.h"
 #include "RecordEditorPanel.h"
+#include "dialogs/InfoDialog.h"
 #include "dialogs/LinkTarget.h"
-#include "dialogs/TOKBottomDlg2.h"
-#include "dialogs/TOKBottomDlg4.h"
-#include "dialogs/TOKBottomDlg7.h"
+#include "dialogs/PhoneBookDialog.h"
+#include "dialogs/SearchDialog.h"
 #include "dialogs/UrlTemplate.h"
 #include "output/RecordTextBlock.h"
 #include "platform/Clipboard.h"
@@ -20,15 +20,15 @@
 #include <QLineEdit>
 #include <QTreeView>
 
-ReachCommands::ReachCommands(TForm1& window, TForm1::Services services)
+ReachCommands::ReachCommands(MainWindow& window, MainWindow::Services services)
     : QObject(&window), m_window(window), m_services(services)
 {
-    m_search = new TOKBottomDlg4(&window);
-    m_phoneBook = new TOKBottomDlg7(&window);
-    m_info = new TOKBottomDlg2(QString::fromLatin1(kWebSite), &window);
-    connect(m_search, &TOKBottomDlg4::resultChosen, this, &ReachCommands::ButtonSucheOKClick);
-    connect(m_search, &TOKBottomDlg4::message, this, [this](const QString& text) { m_services.prompts.inform(text); });
-    connect(m_search, &TOKBottomDlg4::exportRequested, this,
+    m_search = new SearchDialog(&window);
+    m_phoneBook = new PhoneBookDialog(&window);
+    m_info = new InfoDialog(QString::fromLatin1(kWebSite), &window);
+    connect(m_search, &SearchDialog::resultChosen, this, &ReachCommands::selectChosenRecord);
+    connect(m_search, &SearchDialog::message, this, [this](const QString& text) { m_services.prompts.inform(text); });
+    connect(m_search, &SearchDialog::exportRequested, this,
             [this](const QStringList& captions, const QList<QStringList>& rows) {
                 // A failure shows nothing here; the result list keeps the focus either way.
                 try {
@@ -36,9 +36,9 @@ ReachCommands::ReachCommands(TForm1& window, TForm1::Services services)
                 } catch (const SpreadsheetError&) {
                 }
             });
-    connect(m_phoneBook, &TOKBottomDlg7::openRequested, this,
+    connect(m_phoneBook, &PhoneBookDialog::openRequested, this,
             [this](const QString& url) { openUrl(url, QStringLiteral("Fehler beim Anzeigen der Internetseite!")); });
-    connect(m_info, &TOKBottomDlg2::webSiteRequested, this,
+    connect(m_info, &InfoDialog::webSiteRequested, this,
             [this](const QString& url) { openUrl(url, QStringLiteral("Fehler beim Anzeigen der Internetseite!")); });
 }
 
@@ -67,7 +67,7 @@ void ReachCommands::openSearch(const QString& handOver)
     }
 }
 
-void ReachCommands::ButtonSucheOKClick(const AddressRecord& chosen)
+void ReachCommands::selectChosenRecord(const AddressRecord& chosen)
 {
     // Results are copies; the record is found again by all its fields, the last of identical ones.
     const QList<AddressRecord>& records = m_window.recordList().records();
@@ -80,9 +80,9 @@ void ReachCommands::ButtonSucheOKClick(const AddressRecord& chosen)
     }
 }
 
-void ReachCommands::JvImgBtnTelefonbuchSucheClick()
+void ReachCommands::openPhoneBookSearch()
 {
-    m_window.ButtonSetButtonsZu();
+    m_window.lockCommands();
     m_window.setStatus(QStringLiteral("Telefonbuch-Suche im Internet gestartet."));
     try {
         m_phoneBook->fill({}, {}, {});
@@ -100,7 +100,7 @@ void ReachCommands::JvImgBtnTelefonbuchSucheClick()
 void ReachCommands::webLookUp(const QString& urlTemplate, const QString& started, const QString& failed,
                               bool withStreet)
 {
-    m_window.ButtonSetButtonsZu();
+    m_window.lockCommands();
     m_window.setStatus(started);
     const int row = m_window.selectedRow();
     if (row < 0) {
@@ -122,19 +122,19 @@ void ReachCommands::webLookUp(const QString& urlTemplate, const QString& started
         m_window.setStatus(failed);
 }
 
-void ReachCommands::JvImgBtnKarteClick()
+void ReachCommands::showMap()
 {
     webLookUp(m_window.settings().urlMap, QStringLiteral("Karten-Anzeige im Internet gestartet."),
               QStringLiteral("Abbruch bei der Karten-Anzeige im Internet!"), true);
 }
 
-void ReachCommands::JvImgBtnWetterClick()
+void ReachCommands::showWeather()
 {
     webLookUp(m_window.settings().urlWeather, QStringLiteral("Wetter-Anzeige im Internet gestartet."),
               QStringLiteral("Abbruch bei der Wetter-Anzeige im Internet!"), false);
 }
 
-void ReachCommands::JvImgBtnLinkAuswahlClick()
+void ReachCommands::chooseLink()
 {
     if (!m_window.requireSelection())
         return;
@@ -145,7 +145,7 @@ void ReachCommands::JvImgBtnLinkAuswahlClick()
     m_window.setLink(path);
 }
 
-void ReachCommands::JvImgBtnLinkStartenClick()
+void ReachCommands::openLink()
 {
     if (!m_window.requireSelection())
         return;
@@ -173,7 +173,7 @@ void ReachCommands::JvImgBtnLinkStartenClick()
     }
 }
 
-void ReachCommands::ButtonAnleitungClick()
+void ReachCommands::openManual()
 {
     if (!m_services.opener.openPath(m_window.paths().manual())) {
         QApplication::processEvents();
@@ -181,28 +181,28 @@ void ReachCommands::ButtonAnleitungClick()
     }
 }
 
-void ReachCommands::ButtonFAQimWebClick()
+void ReachCommands::openFaq()
 {
     openUrl(QString::fromLatin1(kWebSite) + QStringLiteral("/kontura/faq.htm"),
             QStringLiteral("Fehler beim Anzeigen der Internetseite!"));
 }
 
-void ReachCommands::ButtonKonturaimWebClick()
+void ReachCommands::openWebsite()
 {
     openUrl(QString::fromLatin1(kWebSite) + QStringLiteral("/kontura/"),
             QStringLiteral("Fehler beim Anzeigen der Internetseite!"));
 }
 
-void ReachCommands::Info1Click()
+void ReachCommands::showInfo()
 {
     m_services.dialogs.run(*m_info);
 }
 
-void ReachCommands::JvImgBtnCacheClick()
+void ReachCommands::copyRecordToClipboard()
 {
     if (!m_window.requireSelection())
         return;
-    m_window.ButtonSetButtonsZu();
+    m_window.lockCommands();
     m_window.setStatus(QStringLiteral("Datensatz wird in Zwischenablage kopiert!"));
     // The editors as they stand: a value typed but not yet left is part of the copy.
     const QStringList lines =
@@ -211,11 +211,11 @@ void ReachCommands::JvImgBtnCacheClick()
     m_window.finishCommand(QStringLiteral("Datensatz erfolgreich in Zwischenablage kopiert!"));
 }
 
-void ReachCommands::JvImgBtnCacheAdresseClick()
+void ReachCommands::copyAddressToClipboard()
 {
     if (!m_window.requireSelection())
         return;
-    m_window.ButtonSetButtonsZu();
+    m_window.lockCommands();
     m_window.setStatus(QStringLiteral("Adressdaten werden in die Zwischenablage kopiert!"));
     const QStringList lines = RecordTextBlock::addressLabel(m_window.editorPanel().record());
     m_services.clipboard.setText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
@@ -224,18 +224,18 @@ void ReachCommands::JvImgBtnCacheAdresseClick()
 
 void ReachCommands::copyMailAddress(int field)
 {
-    m_window.ButtonSetButtonsZu();
+    m_window.lockCommands();
     m_window.setStatus(QStringLiteral("E-Mail-Adresse wird in Zwischenablage kopiert!"));
     m_services.clipboard.setText(m_window.editorPanel().value(field));
     m_window.finishCommand(QStringLiteral("E-Mail-Adresse erfolgreich in Zwischenablage kopiert!"));
 }
 
-void ReachCommands::ButtonCacheEMailPrivatClick()
+void ReachCommands::copyPrivateMailToClipboard()
 {
     copyMailAddress(Field::PeMail);
 }
 
-void ReachCommands::ButtonCacheEMailGeschClick()
+void ReachCommands::copyBusinessMailToClipboard()
 {
     copyMailAddress(Field::GeMail);
 }

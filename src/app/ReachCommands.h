@@ -1,13 +1,13 @@
 #pragma once
 
-#include "TForm1.h"
+#include "MainWindow.h"
 #include "records/AddressRecord.h"
 
 #include <QObject>
 
-class TOKBottomDlg2;
-class TOKBottomDlg4;
-class TOKBottomDlg7;
+class InfoDialog;
+class SearchDialog;
+class PhoneBookDialog;
 
 // Finding and reaching a record: the search dialog, the web look-ups, the record's link, the help
 // menu and the clipboard copies.
@@ -19,39 +19,39 @@ public:
     // The product's web site; the FAQ and the home page lie below it.
     static constexpr char kWebSite[] = "https://www.kontura.example.org";
 
-    ReachCommands(TForm1& window, TForm1::Services services);
+    ReachCommands(MainWindow& window, MainWindow::Services services);
 
     void applySettings(const Settings& settings);
 
-    void ButtonSucheClick() { openSearch({}); }
+    void openSearchDialog() { openSearch({}); }
     // handOver: the character typed into the list that opened the search, or empty.
     void openSearch(const QString& handOver);
-    void JvImgBtnTelefonbuchSucheClick();
-    void JvImgBtnKarteClick();
-    void JvImgBtnWetterClick();
-    void JvImgBtnLinkAuswahlClick();
-    void JvImgBtnLinkStartenClick();
-    void ButtonAnleitungClick();
-    void ButtonFAQimWebClick();
-    void ButtonKonturaimWebClick();
-    void Info1Click();
-    void JvImgBtnCacheClick();
-    void JvImgBtnCacheAdresseClick();
-    void ButtonCacheEMailPrivatClick();
-    void ButtonCacheEMailGeschClick();
+    void openPhoneBookSearch();
+    void showMap();
+    void showWeather();
+    void chooseLink();
+    void openLink();
+    void openManual();
+    void openFaq();
+    void openWebsite();
+    void showInfo();
+    void copyRecordToClipboard();
+    void copyAddressToClipboard();
+    void copyPrivateMailToClipboard();
+    void copyBusinessMailToClipboard();
 
-    TOKBottomDlg4& searchDialog() const { return *m_search; }
-    TOKBottomDlg7& phoneBookDialog() const { return *m_phoneBook; }
+    SearchDialog& searchDialog() const { return *m_search; }
+    PhoneBookDialog& phoneBookDialog() const { return *m_phoneBook; }
 
 private:
-    void ButtonSucheOKClick(const AddressRecord& chosen);
+    void selectChosenRecord(const AddressRecord& chosen);
     void webLookUp(const QString& urlTemplate, const QString& started, const QString& failed, bool withStreet);
     bool openUrl(const QString& url, const QString& failureMessage);
     void copyMailAddress(int field);
 
-    TForm1& m_window;
-    TForm1::Services m_services;
-    TOKBottomDlg4* m_search = nullptr;
-    TOKBottomDlg7* m_phoneBook = nullptr;
-    TOKBottomDlg2* m_info = nullptr;
+    MainWindow& m_window;
+    MainWindow::Services m_services;
+    SearchDialog* m_search = nullptr;
+    PhoneBookDialog* m_phoneBook = nullptr;
+    InfoDialog* m_info = nullptr;
 };

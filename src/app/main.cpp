@@ -2,8 +2,8 @@
 #include "CheckCommand.h"
 #include "GermanTranslation.h"
 #include "KonturaApplication.h"
+#include "MainWindow.h"
 #include "OutputCommandLine.h"
-#include "TForm1.h"
 #include "platform/Clock.h"
 #include "platform/DBusDesktopNotifier.h"
 #include "platform/GraphicalSession.h"
@@ -148,7 +148,7 @@ int main(int argc, char** argv)
     QtPrinter printer;
     XlsxSpreadsheet spreadsheet(XlsxSpreadsheet::cacheFolder(), opener);
     QtClipboard clipboard;
-    TForm1 window(
+    MainWindow window(
         {prompts, clock, opener, dialogs, printer, spreadsheet, clipboard},
         {QCoreApplication::applicationDirPath(), parser.value(dataDir), parser.positionalArguments().value(0)});
     prompts.setParent(&window);

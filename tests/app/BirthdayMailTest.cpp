@@ -1,8 +1,8 @@
 #include "app/BirthdayCommands.h"
 #include "app/MailCommands.h"
-#include "birthdays/TOKBottomDlg6.h"
+#include "birthdays/BirthdayMailDialog.h"
 #include "config/ConfigFile.h"
-#include "mail/TForm4.h"
+#include "mail/MailWindow.h"
 #include "records/FieldCatalog.h"
 #include "support/DatabaseLine.h"
 #include "support/MainWindowHarness.h"
@@ -66,13 +66,13 @@ struct BirthdayMailFixture : MainWindowHarness
 
 TEST_F(BirthdayMailFixture, OneMailPerTickedEntryInListOrderThroughTheMailProgram)
 {
-    EXPECT_EQ(start(), TForm1::StartupResult::Running);
+    EXPECT_EQ(start(), MainWindow::StartupResult::Running);
     QString preview;
     tickAndMail({0, 1, 2});
     choose("Externes Standard-Mail-Programm", 2, &preview);
     choose("Externes Standard-Mail-Programm", 2);
     choose("Externes Standard-Mail-Programm", 2);
-    window->ButtonGeburtstagscheckClick();
+    window->runBirthdayCheck();
     EXPECT_EQ(preview, QStringLiteral("Hallo [vorname],\n\nAlles Gute zum [ALTER]. Geburtstag!"));
     QStringList urls;
     for (const QUrl& url : opener.opened)
@@ -90,7 +90,7 @@ TEST_F(BirthdayMailFixture, OneMailPerTickedEntryInListOrderThroughTheMailProgra
 
 TEST_F(BirthdayMailFixture, TheInternalWindowGetsTheFilledTemplate)
 {
-    EXPECT_EQ(start(), TForm1::StartupResult::Running);
+    EXPECT_EQ(start(), MainWindow::StartupResult::Running);
     tickAndMail({2});
     choose("Interne Mailkomponente", 2);
     dialogs.expect("TForm4", [](QDialog& d) {
@@ -98,11 +98,11 @@ TEST_F(BirthdayMailFixture, TheInternalWindowGetsTheFilledTemplate)
         EXPECT_EQ(d.findChild<QLineEdit*>("LabeledEditAn")->text(), QStringLiteral("anna@x.de"));
         EXPECT_EQ(d.findChild<QLineEdit*>("LabeledEditKopie")->text(), QStringLiteral("kopie@x.de"));
         EXPECT_EQ(d.findChild<QLineEdit*>("LabeledEditBetreff")->text(), QStringLiteral("Alles Gute & mehr"));
-        EXPECT_EQ(static_cast<TForm4&>(d).bodyLines(),
+        EXPECT_EQ(static_cast<MailWindow&>(d).bodyLines(),
                   QStringList({"Hallo Anna,", "", "Alles Gute zum 30. Geburtstag!"})); // no empty last line
         d.findChild<QPushButton*>("ButtonAbbrechen")->click();
     });
-    window->ButtonGeburtstagscheckClick();
+    window->runBirthdayCheck();
 
     // The choices stay for the next showing.
     tickAndMail({0});
@@ -112,23 +112,23 @@ TEST_F(BirthdayMailFixture, TheInternalWindowGetsTheFilledTemplate)
         d.close();
     });
     dialogs.expect("TForm4", [](QDialog& d) { d.close(); });
-    window->ButtonGeburtstagscheckClick();
+    window->runBirthdayCheck();
 }
 
 TEST_F(BirthdayMailFixture, NoTickOnlySaysSoAndTheSwitchHidesTheButton)
 {
-    EXPECT_EQ(start(), TForm1::StartupResult::Running);
+    EXPECT_EQ(start(), MainWindow::StartupResult::Running);
     prompts.expectMessage("Es wurden keine Geburtstagskinder ausgewählt!");
     tickAndMail({});
-    window->ButtonGeburtstagscheckClick();
+    window->runBirthdayCheck();
     EXPECT_TRUE(opener.opened.isEmpty());
     window.reset();
 
     config("Funktionsaktivierung", "GeburtstagsEMailSchreiben", "0");
-    EXPECT_EQ(start(), TForm1::StartupResult::Running);
+    EXPECT_EQ(start(), MainWindow::StartupResult::Running);
     dialogs.expect("TOKBottomDlg", [](QDialog& d) {
         EXPECT_FALSE(d.findChild<QPushButton*>("ButtoneMail")->isVisible());
         d.close();
     });
-    window->ButtonGeburtstagscheckClick();
+    window->runBirthdayCheck();
 }

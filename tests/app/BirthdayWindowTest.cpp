@@ -1,6 +1,6 @@
 #include "app/BirthdayCommands.h"
-#include "birthdays/TOKBottomDlg.h"
-#include "birthdays/TOKBottomDlg1.h"
+#include "birthdays/CheckResultDialog.h"
+#include "birthdays/NothingDueNotice.h"
 #include "config/ConfigFile.h"
 #include "records/FieldCatalog.h"
 #include "records/RecordListModel.h"
@@ -37,10 +37,10 @@ struct BirthdayWindowFixture : MainWindowHarness
                                    databaseLine("Dorn", "Carl", {{Field::Geburtstag, "1950-03-08"}}) +
                                    databaseLine("Frei", "Eva", {{Field::Jahrestag, "2000-03-10"}}));
     }
-    TForm1& startedWithoutCheck()
+    MainWindow& startedWithoutCheck()
     {
         config("Geburtstags-Check", "AutostartCheck", "0");
-        EXPECT_EQ(start(), TForm1::StartupResult::Running);
+        EXPECT_EQ(start(), MainWindow::StartupResult::Running);
         return *window;
     }
     QStringList listTexts(QDialog& dialog)
@@ -69,7 +69,7 @@ void selectAndGo(QDialog& dialog, int row)
 TEST_F(BirthdayWindowFixture, TheCheckShowsItsResultWhileTheButtonsAreLocked)
 {
     threePersons();
-    TForm1& w = startedWithoutCheck();
+    MainWindow& w = startedWithoutCheck();
     QStringList texts;
     dialogs.expect("TOKBottomDlg", [&](QDialog& dialog) {
         texts = listTexts(dialog);
@@ -93,9 +93,9 @@ TEST_F(BirthdayWindowFixture, ZumProgrammSelectsTheLastMatchingRecord)
                    databaseLine("Adler", "Ada") +
                    databaseLine("Berg", "Anna", {{Field::Geburtstag, "1980-01-01"}, {Field::PeMail, "a@x.de"}}) +
                    databaseLine("Berg", "Anna", {{Field::PeMail, "other@x.de"}}));
-    TForm1& w = startedWithoutCheck();
+    MainWindow& w = startedWithoutCheck();
     dialogs.expect("TOKBottomDlg", [](QDialog& dialog) { selectAndGo(dialog, 0); });
-    w.ButtonGeburtstagscheckClick();
+    w.runBirthdayCheck();
     // Both records named Anna Berg with the same address match; the later one in the list stays selected.
     const int row = w.selectedRow();
     ASSERT_GE(row, 0);
@@ -107,13 +107,13 @@ TEST_F(BirthdayWindowFixture, NothingDueShowsTheLimitsAndChangedLimitsCountAtOnc
 {
     data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::Geburtstag, "1971-03-16"}}));
     config("Geburtstags-Check", "GrenzeTageDavor", "5");
-    TForm1& w = startedWithoutCheck();
+    MainWindow& w = startedWithoutCheck();
     QString text;
     dialogs.expect("TOKBottomDlg1", [&](QDialog& dialog) {
-        text = static_cast<TOKBottomDlg1&>(dialog).text();
+        text = static_cast<NothingDueNotice&>(dialog).text();
         dialog.findChild<QPushButton*>("OKBtn")->click();
     });
-    w.ButtonGeburtstagscheckClick();
+    w.runBirthdayCheck();
     EXPECT_EQ(text, QStringLiteral("Keine Geburtstage in den letzten 4 und den nächsten 5 Tagen vorhanden!"));
 
     // The configuration dialog moves the limit; the next check uses it without a restart.
@@ -121,13 +121,13 @@ TEST_F(BirthdayWindowFixture, NothingDueShowsTheLimitsAndChangedLimitsCountAtOnc
         dialog.findChild<QComboBox*>("ComboBoxTageDavor")->setCurrentText("10");
         dialog.findChild<QPushButton*>("OKBtn")->click();
     });
-    w.EinstellungenKonfigurationClick();
+    w.openConfiguration();
     QStringList texts;
     dialogs.expect("TOKBottomDlg", [&](QDialog& dialog) {
         texts = listTexts(dialog);
         dialog.close();
     });
-    w.ButtonGeburtstagscheckClick();
+    w.runBirthdayCheck();
     EXPECT_EQ(texts, QStringList({"Geburtstag: Anna Berg wird in 6 Tagen 53 Jahre alt (16.03)"}));
 }
 
@@ -140,7 +140,7 @@ TEST_F(BirthdayWindowFixture, ReminderWithNothingDueEndsTheProgram)
             dialog.findChild<QTimer*>("Timer1")->start(10);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 3000));
         });
-        EXPECT_EQ(makeWith({program.path(), data.path(), argument}).startUp(), TForm1::StartupResult::Running);
+        EXPECT_EQ(makeWith({program.path(), data.path(), argument}).startUp(), MainWindow::StartupResult::Running);
         EXPECT_FALSE(window->isVisible()) << argument.toStdString();
         window.reset();
     }
@@ -149,7 +149,7 @@ TEST_F(BirthdayWindowFixture, ReminderWithNothingDueEndsTheProgram)
 TEST_F(BirthdayWindowFixture, ReminderEndsWithBeendenOrTheCloseBoxAndStaysForZumProgramm)
 {
     threePersons();
-    const TForm1::LaunchOptions reminder{program.path(), data.path(), "g"};
+    const MainWindow::LaunchOptions reminder{program.path(), data.path(), "g"};
 
     dialogs.expectClick("TOKBottomDlg", "OKBtn");
     makeWith(reminder).startUp();
@@ -171,7 +171,7 @@ TEST_F(BirthdayWindowFixture, ReminderEndsWithBeendenOrTheCloseBoxAndStaysForZum
         EXPECT_FALSE(dialog.findChild<QPushButton*>("OKBtn")->isVisible());
         dialog.close();
     });
-    window->ButtonGeburtstagscheckClick();
+    window->runBirthdayCheck();
 }
 
 TEST_F(BirthdayWindowFixture, StartUpRunsTheCheckOnceAsConfigured)
@@ -203,7 +203,7 @@ TEST_F(BirthdayWindowFixture, FeatureSwitchesHideTheCommands)
 {
     data.write("daten.kx", databaseLine("Adler", "Ada"));
     config("Funktionsaktivierung", "GeburtstagsCheck", "0");
-    TForm1& w = startedWithoutCheck();
+    MainWindow& w = startedWithoutCheck();
     EXPECT_TRUE(w.findChild<QPushButton*>("ButtonGeburtstagscheck")->isHidden());
     EXPECT_FALSE(w.findChild<QAction*>("MenuGeburtstagsCheck")->isVisible());
     EXPECT_FALSE(w.findChild<QPushButton*>("ButtonGeburtstagslisteErstellen")->isHidden());
@@ -214,7 +214,7 @@ TEST_F(BirthdayWindowFixture, TheBirthdayListIsWrittenWithTheTickedOptionsAndOpe
 {
     data.write("daten.kx",
                databaseLine("Berg", "Anna", {{Field::Geburtstag, "1971-03-09"}, {Field::PTelefon, "0711 1"}}));
-    TForm1& w = startedWithoutCheck();
+    MainWindow& w = startedWithoutCheck();
     const QString path = data.file("geburtstagsliste.txt");
     dialogs.expect("TOKBottomDlg5", [&](QDialog& dialog) {
         EXPECT_EQ(w.statusText(), "Geburtstagsliste wird erstellt und nach " + path + " gespeichert!");
@@ -238,7 +238,7 @@ TEST_F(BirthdayWindowFixture, TheBirthdayListIsWrittenWithTheTickedOptionsAndOpe
     });
     opener.succeed = false;
     prompts.expectMessage("Fehler beim Anzeigen der Geburtstagsliste!");
-    w.ButtonGeburtstagslisteErstellenClick();
+    w.makeBirthdayList();
     EXPECT_EQ(data.read("geburtstagsliste.txt"),
               cp1252("Geburtstagsliste\r\n\r\nMärz\r\n\r\n09.03. Anna Berg (1971) (Tel. 0711 1)\r\n"));
 }
@@ -246,13 +246,13 @@ TEST_F(BirthdayWindowFixture, TheBirthdayListIsWrittenWithTheTickedOptionsAndOpe
 TEST_F(BirthdayWindowFixture, AFailedListIsReportedAndNotOpened)
 {
     data.write("daten.kx", databaseLine("Kurz", "Kai", {{Field::Geburtstag, "1.5.1990"}}));
-    TForm1& w = startedWithoutCheck();
+    MainWindow& w = startedWithoutCheck();
     data.write("geburtstagsliste.txt", "alt");
     dialogs.expect("TOKBottomDlg5", [](QDialog& dialog) {
         dialog.findChild<QCheckBox*>("CheckBoxAusgabeGebListe1")->setChecked(true);
         dialog.findChild<QPushButton*>("OKBtn")->click();
     });
-    w.ButtonGeburtstagslisteErstellenClick();
+    w.makeBirthdayList();
     EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Erzeugen der Geburtsatgsliste!"));
     EXPECT_EQ(data.read("geburtstagsliste.txt"), QByteArray("alt")); // never a half-written list
     EXPECT_TRUE(opener.opened.isEmpty());
@@ -262,9 +262,9 @@ TEST_F(BirthdayWindowFixture, AFailedListIsReportedAndNotOpened)
     ASSERT_TRUE(QDir().mkpath(data.file("ordner.txt")));
     config("Dateien", "Datei8", "ordner.txt");
     window.reset();
-    TForm1& again = startedWithoutCheck();
+    MainWindow& again = startedWithoutCheck();
     dialogs.expectClick("TOKBottomDlg5", "OKBtn");
-    again.ButtonGeburtstagslisteErstellenClick();
+    again.makeBirthdayList();
     EXPECT_EQ(again.statusText(), QStringLiteral("Abbruch beim Erzeugen der Geburtsatgsliste!"));
     EXPECT_TRUE(opener.opened.isEmpty());
 }
@@ -273,9 +273,9 @@ TEST_F(BirthdayWindowFixture, TheDebugDumpWritesTheLastTables)
 {
     threePersons();
     config("Sonstiges", "Debug", "1");
-    TForm1& w = startedWithoutCheck();
+    MainWindow& w = startedWithoutCheck();
     dialogs.expect("TOKBottomDlg", [](QDialog& dialog) { dialog.close(); });
-    w.ButtonGeburtstagscheckClick();
+    w.runBirthdayCheck();
     w.findChild<QPushButton*>("ButtonDebug")->click();
     EXPECT_EQ(data.read("debug-sortgrid-gebtag-check.txt"),
               cp1252("Anzeige;Vorname;Tage;Alter;E-Mail;Geburtstag;Nachname\r\n"
@@ -340,7 +340,7 @@ TEST_F(BirthdayWindowFixture, TheCalendarExportGoesToTheChosenFileAndReportsInTh
     data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::Geburtstag, "1971-03-12"}}) +
                                databaseLine("Aus", "Ina", {{Field::Geburtstag, "1980-01-02"}, {16, "x"}}) +
                                databaseLine("Ohnejahr", "Olaf", {{Field::Geburtstag, "1604-02-29"}}));
-    TForm1& w = startedWithoutCheck();
+    MainWindow& w = startedWithoutCheck();
     QAction* entry = w.findChild<QAction*>("ExportKalenderiCal1");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->text(), QStringLiteral("Export --> Kalender (iCal)"));

@@ -1,8 +1,8 @@
+#include "mail/MailWindow.h"
 #include "app/MailCommands.h"
+#include "config/ConfigDialog.h"
 #include "config/ConfigFile.h"
 #include "config/PasswordScrambler.h"
-#include "config/TOKBottomDlg3.h"
-#include "mail/TForm4.h"
 #include "records/FieldCatalog.h"
 #include "support/DatabaseLine.h"
 #include "support/MainWindowHarness.h"
@@ -44,13 +44,13 @@ struct MailWindowFixture : MainWindowHarness
         config("Mail-Konfiguration", "Mail-Adresse_Absender", "ich@example.org");
         config("Mail-Konfiguration", "Mail-Adressen_Kopie-Empfaenger", "kopie@example.org");
     }
-    TForm1& started()
+    MainWindow& started()
     {
-        EXPECT_EQ(start(), TForm1::StartupResult::Running);
+        EXPECT_EQ(start(), MainWindow::StartupResult::Running);
         return *window;
     }
     // The mail window's POP3 login goes to a port where nobody listens.
-    void noPop3(TForm4& mail)
+    void noPop3(MailWindow& mail)
     {
         ScriptedMailServer probe("+OK", {});
         const quint16 port = probe.port();
@@ -62,9 +62,9 @@ struct MailWindowFixture : MainWindowHarness
     static void click(QDialog& d, const char* name) { d.findChild<QPushButton*>(name)->click(); }
 };
 
-bool waitForSend(TForm4& mail)
+bool waitForSend(MailWindow& mail)
 {
-    QSignalSpy ended(&mail, &TForm4::sendEnded);
+    QSignalSpy ended(&mail, &MailWindow::sendEnded);
     mail.findChild<QPushButton*>("ButtonMailSenden")->click();
     return ended.wait(15000);
 }
@@ -76,7 +76,7 @@ TEST_F(MailWindowFixture, ExternalModeHandsBothAddressesToTheMailProgram)
     config("Mail-Konfiguration", "Mail-Adressen_Kopie-Empfaenger", "Müller & Söhne <info@m.de>");
     data.write("daten.kx",
                databaseLine("Berg", "Anna", {{Field::PeMail, "anna@x.de"}, {Field::GeMail, "berg@firma.de"}}));
-    TForm1& w = started();
+    MainWindow& w = started();
     w.findChild<QToolButton*>("JvImgBtnEMailVerfassen")->click();
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_EQ(opener.opened.first().toString(QUrl::FullyDecoded).left(40),
@@ -98,8 +98,8 @@ TEST_F(MailWindowFixture, InternalModeOpensTheMailWindowForANewMail)
     internalMailTo(25);
     config("Mail-Konfiguration", "Mail-Adressen_Blindkopie-Empfaenger", "geheim@example.org");
     data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::GeMail, "berg@firma.de"}}));
-    TForm1& w = started();
-    TForm4& mail = w.mail().mailWindow();
+    MainWindow& w = started();
+    MailWindow& mail = w.mail().mailWindow();
     dialogs.expect("TForm4", [&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("E-Mail"));
         EXPECT_EQ(text(d, "LabeledEditAn"), QStringLiteral("berg@firma.de"));
@@ -125,7 +125,7 @@ TEST_F(MailWindowFixture, InternalModeOpensTheMailWindowForANewMail)
         EXPECT_EQ(mail.attachments(), QStringList({data.file("zwei.txt")}));
         click(d, "ButtonAbbrechen");
     });
-    w.JvImgBtnEMailVerfassenClick();
+    w.composeMail();
     EXPECT_EQ(w.statusText(), QStringLiteral("!"));
     EXPECT_TRUE(w.buttonsAuf());
 
@@ -135,7 +135,7 @@ TEST_F(MailWindowFixture, InternalModeOpensTheMailWindowForANewMail)
         EXPECT_EQ(d.findChild<QListWidget*>("lvFiles")->count(), 0);
         click(d, "ButtonAbbrechen");
     });
-    w.JvImgBtnEMailVerfassenClick();
+    w.composeMail();
 }
 
 TEST_F(MailWindowFixture, SendingLogsEveryAttemptAndTurnsTheCloseButtonIntoBeenden)
@@ -144,8 +144,8 @@ TEST_F(MailWindowFixture, SendingLogsEveryAttemptAndTurnsTheCloseButtonIntoBeend
     internalMailTo(smtp.port());
     data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::PeMail, "anna@x.de"}}));
     data.write("anhang.txt", "Inhalt");
-    TForm1& w = started();
-    TForm4& mail = w.mail().mailWindow();
+    MainWindow& w = started();
+    MailWindow& mail = w.mail().mailWindow();
     noPop3(mail);
     dialogs.expect("TForm4", [&](QDialog& d) {
         d.findChild<QLineEdit*>("LabeledEditKopie")->clear();
@@ -158,7 +158,7 @@ TEST_F(MailWindowFixture, SendingLogsEveryAttemptAndTurnsTheCloseButtonIntoBeend
         EXPECT_EQ(d.findChild<QPushButton*>("ButtonAbbrechen")->text(), QStringLiteral("Beenden"));
         click(d, "ButtonAbbrechen");
     });
-    w.JvImgBtnEMailVerfassenClick();
+    w.composeMail();
     EXPECT_EQ(smtp.received.mid(2, 2), QList<QByteArray>({"Mail from:<ich@example.org>", "RCPT to:<anna@x.de>"}));
     EXPECT_TRUE(smtp.message.contains("..")); // the body line "." went out dot-stuffed
     EXPECT_TRUE(smtp.message.contains("        filename=\"anhang.txt\""));
@@ -176,7 +176,7 @@ TEST_F(MailWindowFixture, SendingLogsEveryAttemptAndTurnsTheCloseButtonIntoBeend
         EXPECT_EQ(d.findChild<QPushButton*>("ButtonAbbrechen")->text(), QStringLiteral("Abbrechen"));
         click(d, "ButtonAbbrechen");
     });
-    w.JvImgBtnEMailVerfassenClick();
+    w.composeMail();
     EXPECT_TRUE(data.read("logdatei.txt").endsWith(cp1252(": Mail-Versand Fehler - anna@x.de -  - \r\n")));
 }
 
@@ -186,8 +186,8 @@ TEST_F(MailWindowFixture, APortThatIsNoNumberStopsWithoutStatusOrLogLine)
     config("Funktionsaktivierung", "EinstellungenKonfiguration", "0");
     config("Mail-Konfiguration", "SMTP-Server-Port", "fünfundzwanzig");
     data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::PeMail, "anna@x.de"}}));
-    TForm1& w = started();
-    TForm4& mail = w.mail().mailWindow();
+    MainWindow& w = started();
+    MailWindow& mail = w.mail().mailWindow();
     noPop3(mail);
     dialogs.expect("TForm4", [&](QDialog& d) {
         ASSERT_TRUE(waitForSend(mail));
@@ -196,7 +196,7 @@ TEST_F(MailWindowFixture, APortThatIsNoNumberStopsWithoutStatusOrLogLine)
         EXPECT_FALSE(d.findChild<QPushButton*>("ButtonKonfiguration")->isVisible()); // switched off
         click(d, "ButtonAbbrechen");
     });
-    w.JvImgBtnEMailVerfassenClick();
+    w.composeMail();
     EXPECT_FALSE(data.exists("logdatei.txt"));
 }
 
@@ -205,12 +205,12 @@ TEST_F(MailWindowFixture, TheWindowStaysUsableButClosedToCommandsWhileSending)
     ScriptedMailServer silent("220 hi", {{"", ScriptedMailServer::Reply::Then::Silence}});
     internalMailTo(silent.port());
     data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::PeMail, "anna@x.de"}}));
-    TForm1& w = started();
-    TForm4& mail = w.mail().mailWindow();
+    MainWindow& w = started();
+    MailWindow& mail = w.mail().mailWindow();
     noPop3(mail);
     mail.sender().setTimeoutMs(500);
     dialogs.expect("TForm4", [&](QDialog& d) {
-        QSignalSpy ended(&mail, &TForm4::sendEnded);
+        QSignalSpy ended(&mail, &MailWindow::sendEnded);
         click(d, "ButtonMailSenden");
         EXPECT_TRUE(mail.isSending());
         for (const char* name : {"ButtonAbbrechen", "BitBtnDateianhang", "BitBtnDateianhangLoeschen",
@@ -223,5 +223,5 @@ TEST_F(MailWindowFixture, TheWindowStaysUsableButClosedToCommandsWhileSending)
         EXPECT_TRUE(mail.findChild<QLabel*>("LabelStatus")->toolTip().contains("Zeitüberschreitung"));
         click(d, "ButtonAbbrechen");
     });
-    w.JvImgBtnEMailVerfassenClick();
+    w.composeMail();
 }

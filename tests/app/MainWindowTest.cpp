@@ -1,4 +1,4 @@
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "config/ConfigFile.h"
 #include "config/IniDocument.h"
 #include "platform/FolderLock.h"
@@ -20,9 +20,9 @@ namespace {
 
 struct MainWindowFixture : MainWindowHarness
 {
-    TForm1& started()
+    MainWindow& started()
     {
-        EXPECT_EQ(start(), TForm1::StartupResult::Running);
+        EXPECT_EQ(start(), MainWindow::StartupResult::Running);
         return *window;
     }
     QString count() const { return window->findChild<QLabel*>("LabelAnzahlDS")->text(); }
@@ -39,7 +39,7 @@ QByteArray line(const QString& name)
 TEST_F(MainWindowFixture, FirstStartCreatesEverythingAndShowsOneEmptyRecord)
 {
     prompts.expectQuestion("Es existiert noch keine Datenbank-Datei " + data.file("daten.kx"), true);
-    TForm1& w = started();
+    MainWindow& w = started();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Kontura 2.1"));
     EXPECT_TRUE(data.exists("config.ini"));
     EXPECT_EQ(data.read("daten.kx"), QByteArray(29, '|') + "\r\n");
@@ -59,14 +59,14 @@ TEST_F(MainWindowFixture, DecliningTheDatabaseEndsTheProgram)
     prompts.expectQuestion("Es existiert noch keine Datenbank-Datei", false);
     prompts.expectMessage("Programm wird beendet!");
     make();
-    EXPECT_EQ(window->startUp(), TForm1::StartupResult::EndProgram);
+    EXPECT_EQ(window->startUp(), MainWindow::StartupResult::EndProgram);
     EXPECT_FALSE(data.exists("daten.kx"));
 }
 
 TEST_F(MainWindowFixture, AnEmptyFileGivesOneNewRecordThatCountsAsAChange)
 {
     data.write("daten.kx", "");
-    TForm1& w = started();
+    MainWindow& w = started();
     EXPECT_EQ(count(), QStringLiteral("Anzahl: 1"));
     EXPECT_TRUE(w.listeGeaendert());
     EXPECT_TRUE(button("ButtonDatensatzAendern")->isEnabled());
@@ -77,7 +77,7 @@ TEST_F(MainWindowFixture, LoadsSortedWithConfiguredCaptionsAndWidths)
     data.write("daten.kx", fixture("mixed.kx"));
     config("Header", "Header1", "Name|Vorname|");
     config("ListView", "Spaltenbreite", "200|x|");
-    TForm1& w = started();
+    MainWindow& w = started();
     EXPECT_EQ(count(), QStringLiteral("Anzahl: 5"));
     EXPECT_TRUE(w.oldFormatLoaded());
     QStringList names;
@@ -95,7 +95,7 @@ TEST_F(MainWindowFixture, AFileOfEmptyLinesLeavesOnlyBeendenUsable)
 {
     data.write("daten.kx", "\r\n\r\n");
     prompts.expectMessage("Fehler beim Daten einlesen! Prüfen Sie die Datenbank-Datei!");
-    TForm1& w = started();
+    MainWindow& w = started();
     EXPECT_EQ(count(), QStringLiteral("Anzahl: 0"));
     EXPECT_TRUE(button("ButtonBeenden")->isEnabled());
     EXPECT_FALSE(button("ButtonDatensatzAendern")->isEnabled());
@@ -105,7 +105,7 @@ TEST_F(MainWindowFixture, AFileOfEmptyLinesLeavesOnlyBeendenUsable)
 TEST_F(MainWindowFixture, SaveWritesTheListAndClearsTheChangeFlag)
 {
     data.write("daten.kx", "");
-    TForm1& w = started();
+    MainWindow& w = started();
     w.recordList().setField(0, 1, QStringLiteral("Neumann"));
     button("ButtonDatensatzAendern")->click();
     EXPECT_EQ(data.read("daten.kx"), line("Neumann"));
@@ -118,13 +118,13 @@ TEST_F(MainWindowFixture, SaveWritesTheListAndClearsTheChangeFlag)
 TEST_F(MainWindowFixture, AFailedSaveKeepsTheRecordsAndTheFile)
 {
     data.write("daten.kx", "");
-    TForm1& w = started();
+    MainWindow& w = started();
     for (int i = 0; i < 3000; ++i)
         w.recordList().appendRecord(AddressRecord(QStringList{QStringLiteral("Person %1").arg(i)}));
     prompts.expectMessage("Die Datensatz-Liste konnte nicht gespeichert werden");
     {
         FileSizeLimit limit(8192);
-        EXPECT_FALSE(w.ButtonDatensatzAendernClick());
+        EXPECT_FALSE(w.saveList());
     }
     EXPECT_EQ(data.read("daten.kx"), QByteArray());
     EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Speichern der Datensatz-Liste!"));
@@ -132,7 +132,7 @@ TEST_F(MainWindowFixture, AFailedSaveKeepsTheRecordsAndTheFile)
     EXPECT_TRUE(button("ButtonDatensatzAendern")->isEnabled());
     EXPECT_EQ(w.recordList().rowCount(), 3001);
 
-    EXPECT_TRUE(w.ButtonDatensatzAendernClick()); // room again
+    EXPECT_TRUE(w.saveList()); // room again
     EXPECT_EQ(data.read("daten.kx").count('\n'), 3001);
 }
 
@@ -143,7 +143,7 @@ TEST_F(MainWindowFixture, ASecondWindowOnTheSameAddressBookSaysWhoHoldsItAndEnds
         FolderLock firstWindow(data.path());
         ASSERT_EQ(firstWindow.tryLock(), FolderLock::Result::Locked);
         prompts.expectMessage("ist bereits geöffnet (Prozess " + QString::number(QCoreApplication::applicationPid()));
-        EXPECT_EQ(start(), TForm1::StartupResult::EndProgram);
+        EXPECT_EQ(start(), MainWindow::StartupResult::EndProgram);
         window.reset();
     }
     EXPECT_EQ(data.read("daten.kx"), line("Berg"));
@@ -162,7 +162,7 @@ TEST_F(MainWindowFixture, ASecondWindowOnTheSameAddressBookSaysWhoHoldsItAndEnds
     }
     leftBehind.replace(0, leftBehind.indexOf('\n'), QByteArray::number(deadPid));
     data.write("kontura.lock", leftBehind);
-    TForm1& w = started();
+    MainWindow& w = started();
     EXPECT_EQ(w.recordList().rowCount(), 1);
     // And while this window is open, no other writer gets the folder.
     FolderLock importer(data.path());
@@ -172,27 +172,27 @@ TEST_F(MainWindowFixture, ASecondWindowOnTheSameAddressBookSaysWhoHoldsItAndEnds
 TEST_F(MainWindowFixture, ASaveAsksBeforeOverwritingWhatAnotherProgramWrote)
 {
     data.write("daten.kx", line("Berg"));
-    TForm1& w = started();
+    MainWindow& w = started();
     w.recordList().setField(0, 1, QStringLiteral("Neumann"));
     data.write("daten.kx", line("Berg") + line("Importiert"));
 
     prompts.expectQuestion("von einem anderen Programm geändert", false);
-    EXPECT_FALSE(w.ButtonDatensatzAendernClick());
+    EXPECT_FALSE(w.saveList());
     EXPECT_EQ(data.read("daten.kx"), line("Berg") + line("Importiert"));
     EXPECT_EQ(w.recordList().records().value(0).field(1), QStringLiteral("Neumann"));
     EXPECT_TRUE(w.statusText().startsWith("Speichern abgebrochen")) << w.statusText().toStdString();
 
     prompts.expectQuestion("von einem anderen Programm geändert", true);
-    EXPECT_TRUE(w.ButtonDatensatzAendernClick());
+    EXPECT_TRUE(w.saveList());
     EXPECT_EQ(data.read("daten.kx"), line("Neumann"));
     EXPECT_EQ(data.read("daten1.bak"), line("Berg") + line("Importiert"));
-    EXPECT_TRUE(w.ButtonDatensatzAendernClick()) << "no question once the file is ours again";
+    EXPECT_TRUE(w.saveList()) << "no question once the file is ours again";
 }
 
 TEST_F(MainWindowFixture, ClosingAsksToSaveChangesAndWritesOnlyChangedWidths)
 {
     data.write("daten.kx", "");
-    TForm1& w = started();
+    MainWindow& w = started();
     const QByteArray configBefore = data.read("config.ini");
     w.show();
     prompts.expectQuestion("Soll die Datensatz-Liste gespeichert werden?", true);
@@ -205,7 +205,7 @@ TEST_F(MainWindowFixture, ClosingStoresChangedWidthsAndHonoursTheSaveSwitch)
 {
     data.write("daten.kx", "");
     config("Funktionsaktivierung", "SpeichernAbfrageBeimBeenden", "0");
-    TForm1& w = started();
+    MainWindow& w = started();
     w.listView().header()->resizeSection(1, 77);
     EXPECT_TRUE(w.close()); // no question although the list changed
     const auto ini = IniDocument::load(data.file("config.ini"));
@@ -232,7 +232,7 @@ TEST_F(MainWindowFixture, PortableCopyKeepsItsDataBesideItself)
     QDir().mkpath(root.file("App/Kontura"));
     root.write("App/Kontura/portable.kx", "");
     prompts.expectQuestion("Es existiert noch keine Datenbank-Datei " + root.file("Data/daten.kx"), true);
-    EXPECT_EQ(makeWith({root.file("App/Kontura"), {}, {}}).startUp(), TForm1::StartupResult::Running);
+    EXPECT_EQ(makeWith({root.file("App/Kontura"), {}, {}}).startUp(), MainWindow::StartupResult::Running);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kontura 2.1 - Portable Version"));
     EXPECT_TRUE(root.exists("Data/config.ini"));
     EXPECT_FALSE(data.exists("config.ini"));
@@ -241,14 +241,14 @@ TEST_F(MainWindowFixture, PortableCopyKeepsItsDataBesideItself)
 TEST_F(MainWindowFixture, RemembersItsPlaceOnTheScreen)
 {
     data.write("daten.kx", line("Adler"));
-    TForm1& w = started();
+    MainWindow& w = started();
     w.show();
     w.setGeometry(140, 90, 900, 600);
     const QRect placed = w.normalGeometry();
     EXPECT_TRUE(w.close());
 
     window.reset();
-    TForm1& again = make();
+    MainWindow& again = make();
     again.restorePlacement();
     EXPECT_EQ(again.geometry(), placed);
 }

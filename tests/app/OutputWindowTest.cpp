@@ -30,9 +30,9 @@ struct OutputFixture : MainWindowHarness
                          {{Field::Wohnort, "Ulm"}, {Field::PeMail, "anna@x.de"}, {Field::Geburtstag, "1980-02-03"}}) +
                 databaseLine("Dorn", "Carl", {{Field::GeMail, "carl@firma.de"}}));
     }
-    TForm1& started()
+    MainWindow& started()
     {
-        EXPECT_EQ(start(), TForm1::StartupResult::Running);
+        EXPECT_EQ(start(), MainWindow::StartupResult::Running);
         return *window;
     }
 };
@@ -41,7 +41,7 @@ struct OutputFixture : MainWindowHarness
 
 TEST_F(OutputFixture, TextExportsWriteTheBlocksAndOpenTheFile)
 {
-    TForm1& w = started();
+    MainWindow& w = started();
     // The record export takes the editors as shown, a name being typed included.
     static_cast<QLineEdit*>(w.editorPanel().editor(Field::Strasse))->setText("Neue Str. 5");
     w.findChild<QAction*>("DatensatzExportTextdatei1")->trigger();
@@ -62,22 +62,22 @@ TEST_F(OutputFixture, TextExportsWriteTheBlocksAndOpenTheFile)
     prompts.expectQuestion("Sollen alle Informationen", true);
     opener.succeed = false;
     prompts.expectMessage("Fehler beim Anzeigen der Textdatei!");
-    w.output().ButtonListeSpeichernClick();
+    w.output().saveListAsText();
     EXPECT_TRUE(data.read("export-datensaetze.txt").contains("E-Mail (gesch.): carl@firma.de\r\n\r\n"));
 
     // An export that cannot be written says so and leaves no half file.
     ASSERT_TRUE(QDir().mkpath(data.file("export-datensatz.txt.d")));
     config("Dateien", "Datei5", "export-datensatz.txt.d");
     window.reset();
-    TForm1& again = started();
-    again.output().ButtonDatensatzSpeichernClick();
+    MainWindow& again = started();
+    again.output().saveRecordAsText();
     EXPECT_EQ(again.statusText(), QStringLiteral("Abbruch beim Export des Datensatzes!"));
     EXPECT_TRUE(again.buttonsAuf());
 }
 
 TEST_F(OutputFixture, PrintoutsAreOneTitledJobWithTheirOwnDateForm)
 {
-    TForm1& w = started();
+    MainWindow& w = started();
     w.findChild<QAction*>("DatensatzDrucken1")->trigger();
     w.findChild<QAction*>("DatensatzlisteDrucken1")->trigger();
     ASSERT_EQ(printer.jobs.size(), 2);
@@ -88,20 +88,20 @@ TEST_F(OutputFixture, PrintoutsAreOneTitledJobWithTheirOwnDateForm)
     EXPECT_EQ(w.statusText(), QStringLiteral("Datensätze erfolgreich ausgedruckt!"));
 
     printer.succeed = false;
-    w.output().ButtonDatensatzAusdruckenClick();
+    w.output().printRecord();
     EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Drucken des Datensatzes!"));
-    w.output().ButtonListeAusdruckenClick();
+    w.output().printList();
     EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Drucken der Datensätze!"));
     EXPECT_TRUE(w.buttonsAuf());
 
     w.listView().clearSelection();
     prompts.expectMessage("Bitte wählen Sie zuerst einen Datensatz aus der Liste unten aus!");
-    w.output().ButtonDatensatzAusdruckenClick();
+    w.output().printRecord();
 }
 
 TEST_F(OutputFixture, WebPageAndWorkbookAreWrittenAndOpened)
 {
-    TForm1& w = started();
+    MainWindow& w = started();
     w.findChild<QPushButton*>("ButtonWebdateiErstellen")->click();
     const QByteArray page = data.read("export-datensaetze.htm");
     EXPECT_TRUE(page.startsWith("<html>\r\n<head>\r\n"));
@@ -116,8 +116,8 @@ TEST_F(OutputFixture, WebPageAndWorkbookAreWrittenAndOpened)
 
     opener.succeed = false;
     prompts.expectMessage("Fehler beim Anzeigen der Webdatei!");
-    w.output().ButtonWebdateiErstellenClick();
-    w.output().ButtonExcelExportClick();
+    w.output().exportWebPage();
+    w.output().exportSpreadsheet();
     EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Export der Datensätze!"));
     EXPECT_TRUE(w.buttonsAuf());
 }
@@ -126,7 +126,7 @@ TEST_F(OutputFixture, AWorkbookHeldOnlyInPartIsNoSuccessAndOneNotWrittenAFailure
 {
     data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::Sonstiges, QString(40000, u'n')}}) +
                                databaseLine("Dorn", "Carl", {{Field::Wohnort, QStringLiteral("Ul") + QChar(0) + "m"}}));
-    TForm1& w = started();
+    MainWindow& w = started();
     w.findChild<QPushButton*>("ButtonExcelExport")->click();
     EXPECT_EQ(w.statusText(), QStringLiteral("Datensätze nach Excel exportiert, aber 2 Zellen gekürzt (mehr als 32.767 "
                                              "Zeichen oder Nullzeichen)!"));
@@ -148,7 +148,7 @@ TEST_F(OutputFixture, AWorkbookHeldOnlyInPartIsNoSuccessAndOneNotWrittenAFailure
         QFile::remove(folder);
         QDir().mkpath(folder);
     });
-    w.output().ButtonExcelExportClick();
+    w.output().exportSpreadsheet();
     EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Export der Datensätze!"));
     EXPECT_TRUE(w.findChild<QLabel*>("StatusBar1")->toolTip().contains(folder));
     EXPECT_EQ(opener.opened.size(), 1);
@@ -157,7 +157,7 @@ TEST_F(OutputFixture, AWorkbookHeldOnlyInPartIsNoSuccessAndOneNotWrittenAFailure
 
 TEST_F(OutputFixture, MailCsvGoesOutAndComesBackAsNewRecords)
 {
-    TForm1& w = started();
+    MainWindow& w = started();
     w.findChild<QAction*>("ExportCSVMail1")->trigger();
     EXPECT_EQ(
         data.read("mail-datensaetze.csv"),
@@ -193,10 +193,10 @@ TEST_F(OutputFixture, MailCsvGoesOutAndComesBackAsNewRecords)
     prompts.expectFileChoice(data.file("fehlt.csv"));
     prompts.expectMessage("Import-Datei existiert nicht.");
     prompts.expectMessage("Der Import ist abgeschlossen.");
-    w.output().ButtonImportCSVClick();
+    w.output().importMailCsv();
 
     prompts.expectQuestion("Mit dieser Importfunktion", false);
-    w.output().ButtonImportCSVClick();
+    w.output().importMailCsv();
     EXPECT_EQ(w.recordList().rowCount(), 4);
     EXPECT_TRUE(w.buttonsAuf());
 }
@@ -206,7 +206,7 @@ TEST_F(OutputFixture, MailCsvLinesTheDatabaseLineCannotGiveBackAreLeftOutAndName
     // With ";" as the database's separator, a name may hold "|" beside a quote but not ";".
     config("Trennzeichen", "Trennzeichen1", ";");
     data.write("daten.kx", "Berg;Anna" + QByteArray(28, ';') + "\r\n");
-    TForm1& w = started();
+    MainWindow& w = started();
     data.write("kontakte.csv", cp1252("Vorname;Nachname;E-Mail\r\nEva;Sonne \"Bio\" | Markt;e@x.de\r\n"
                                       "Udo;\"Bauer; S\"\"x\";u@x.de\r\n"));
     prompts.expectQuestion("Mit dieser Importfunktion", true);
@@ -215,15 +215,15 @@ TEST_F(OutputFixture, MailCsvLinesTheDatabaseLineCannotGiveBackAreLeftOutAndName
                           "Zeile 3, Feld Nachname: Anführungszeichen (\") zusammen mit dem Trennzeichen (;) in "
                           "\"Bauer; S\"x\" kann nicht gespeichert werden");
     prompts.expectMessage("Der Import ist abgeschlossen.");
-    w.output().ButtonImportCSVClick();
+    w.output().importMailCsv();
     ASSERT_EQ(w.recordList().rowCount(), 2);
     EXPECT_EQ(w.recordList().record(1).field(Field::NachnameFirma), QStringLiteral("Sonne \"Bio\" | Markt"));
-    EXPECT_TRUE(w.ButtonDatensatzAendernClick());
+    EXPECT_TRUE(w.saveList());
 }
 
 TEST_F(OutputFixture, VCardsGoOutToAChosenFileAndComeBackAsNewRecords)
 {
-    TForm1& w = started();
+    MainWindow& w = started();
     // The record as the editors show it, under its name; the list under "Adressen.vcf"; nothing opened.
     static_cast<QLineEdit*>(w.editorPanel().editor(Field::Strasse))->setText("Neue Str. 5");
     prompts.expectFileChoice(data.file("anna.vcf"));
@@ -285,9 +285,9 @@ TEST_F(OutputFixture, VCardsGoOutToAChosenFileAndComeBackAsNewRecords)
     prompts.expectFileChoice(data.file("fehlt.vcf"));
     prompts.expectMessage("Import-Datei existiert nicht.");
     prompts.expectMessage("Der Import ist abgeschlossen.");
-    w.output().ButtonImportVCardClick();
+    w.output().importVCards();
     prompts.expectFileChoice(QString());
-    w.output().ButtonImportVCardClick();
+    w.output().importVCards();
     EXPECT_EQ(w.recordList().rowCount(), 4);
     EXPECT_TRUE(w.buttonsAuf());
 
@@ -297,7 +297,7 @@ TEST_F(OutputFixture, VCardsGoOutToAChosenFileAndComeBackAsNewRecords)
     prompts.expectMessage("Der Import ist abgeschlossen.\n\nEs wurden 2 Datensätze hinzugefügt.\n\nDiese Karten enden "
                           "ohne END:VCARD und wurden übernommen, soweit sie reichen:\nKarte 1 (Otto Offen) endet ohne "
                           "END:VCARD");
-    w.output().ButtonImportVCardClick();
+    w.output().importVCards();
     EXPECT_EQ(w.recordList().rowCount(), 6);
 }
 
@@ -315,7 +315,7 @@ TEST_F(OutputFixture, FeatureSwitchesHideTheOutputCommands)
     };
     for (const auto& [key, _] : switches)
         config("Funktionsaktivierung", key, "0");
-    TForm1& w = started();
+    MainWindow& w = started();
     for (const auto& [key, names] : switches) {
         for (const QString& name : names) {
             if (auto* action = w.findChild<QAction*>(name))

@@ -1,7 +1,7 @@
 #include "app/ReachCommands.h"
 #include "app/RecordEditorPanel.h"
 #include "config/ConfigFile.h"
-#include "dialogs/TOKBottomDlg4.h"
+#include "dialogs/SearchDialog.h"
 #include "records/FieldCatalog.h"
 #include "records/RecordListModel.h"
 #include "support/DatabaseLine.h"
@@ -47,9 +47,9 @@ struct ReachFixture : MainWindowHarness
                                    databaseLine("Zwilling", "Zoe", {{Field::Sonstiges, "gleich"}}) +
                                    databaseLine("Zwilling", "Zoe", {{Field::Sonstiges, "gleich"}}));
     }
-    TForm1& started()
+    MainWindow& started()
     {
-        EXPECT_EQ(start(), TForm1::StartupResult::Running);
+        EXPECT_EQ(start(), MainWindow::StartupResult::Running);
         return *window;
     }
     void select(int row) { window->selectRow(row); }
@@ -66,9 +66,9 @@ struct ReachFixture : MainWindowHarness
 TEST_F(ReachFixture, SearchFindsAndHandsTheChoiceBack)
 {
     config("Sonstiges", "AusgeblendeteSpaltenImSuchergebnis", "3,5,0,31,abc");
-    TForm1& w = started();
+    MainWindow& w = started();
     dialogs.expect("TOKBottomDlg4", [&](QDialog& d) {
-        auto& dialog = static_cast<TOKBottomDlg4&>(d);
+        auto& dialog = static_cast<SearchDialog&>(d);
         auto* results = d.findChild<QTreeView*>("JvListViewSuche");
         EXPECT_EQ(results->header()->sectionSize(2), 0);
         EXPECT_EQ(results->header()->sectionSize(4), 0);
@@ -93,7 +93,7 @@ TEST_F(ReachFixture, SearchFindsAndHandsTheChoiceBack)
 TEST_F(ReachFixture, TypingIntoTheListStartsTheSearchWhenSwitchedOn)
 {
     config("Sonstiges", "SucheBeimTippen", "1");
-    TForm1& w = started();
+    MainWindow& w = started();
     QString handedOver;
     dialogs.expect("TOKBottomDlg4", [&](QDialog& d) {
         handedOver = d.findChild<QLineEdit*>("LabeledEditSucheFilter")->text();
@@ -106,27 +106,27 @@ TEST_F(ReachFixture, TypingIntoTheListStartsTheSearchWhenSwitchedOn)
 
     config("Sonstiges", "SucheBeimTippen", "0");
     window.reset();
-    TForm1& off = started();
+    MainWindow& off = started();
     QTest::keyClick(&off.listView(), Qt::Key_M, Qt::NoModifier);
     EXPECT_EQ(dialogs.shown.size(), 1);
 }
 
 TEST_F(ReachFixture, SearchResultsGoToTheSpreadsheet)
 {
-    TForm1& w = started();
+    MainWindow& w = started();
     dialogs.expect("TOKBottomDlg4", [&](QDialog& d) {
         search(d, "zwilling");
         d.findChild<QPushButton*>("ButtonSucheExcelExport")->click();
         d.close();
     });
-    w.reach().ButtonSucheClick();
+    w.reach().openSearchDialog();
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_TRUE(opener.opened.first().toLocalFile().endsWith(".xlsx"));
 }
 
 TEST_F(ReachFixture, LookUpsFillTheirTemplatesFromTheSelectedRecord)
 {
-    TForm1& w = started();
+    MainWindow& w = started();
     select(0);
     w.findChild<QToolButton*>("JvImgBtnKarte")->click();
     w.findChild<QAction*>("WetterInternet1")->trigger();
@@ -152,14 +152,14 @@ TEST_F(ReachFixture, LookUpsFillTheirTemplatesFromTheSelectedRecord)
 
     w.listView().clearSelection();
     prompts.expectMessage("Bitte wählen Sie zuerst einen Datensatz aus!");
-    w.reach().JvImgBtnKarteClick();
+    w.reach().showMap();
     EXPECT_TRUE(w.buttonsAuf());
     EXPECT_EQ(opener.opened.size(), 4);
 }
 
 TEST_F(ReachFixture, LinksAreChosenAndOpenedByWhatTheyName)
 {
-    TForm1& w = started();
+    MainWindow& w = started();
     select(0);
     data.write("brief.txt", "x");
     ASSERT_TRUE(QDir().mkpath(data.file("ordner")));
@@ -172,7 +172,7 @@ TEST_F(ReachFixture, LinksAreChosenAndOpenedByWhatTheyName)
     for (const QString& target : {data.file("brief.txt"), data.file("ordner"), QStringLiteral("WWW.example.org"),
                                   QStringLiteral("https://example.org/seite")}) {
         link->setText(target);
-        w.reach().JvImgBtnLinkStartenClick();
+        w.reach().openLink();
     }
     ASSERT_EQ(opener.opened.size(), 4);
     EXPECT_EQ(opener.opened[0].toLocalFile(), data.file("brief.txt"));
@@ -182,12 +182,12 @@ TEST_F(ReachFixture, LinksAreChosenAndOpenedByWhatTheyName)
 
     link->setText("ftp.example.org");
     prompts.expectMessage("Definieren Sie zuerst über den Button \"Ändern\" eine existierende Datei!");
-    w.reach().JvImgBtnLinkStartenClick();
+    w.reach().openLink();
 }
 
 TEST_F(ReachFixture, AChosenFileTheDatabaseCannotStoreIsNotLinked)
 {
-    TForm1& w = started();
+    MainWindow& w = started();
     select(0);
     const QString before = w.recordList().record(0).field(Field::Link);
     const struct
@@ -211,7 +211,7 @@ TEST_F(ReachFixture, AChosenFileTheDatabaseCannotStoreIsNotLinked)
 
 TEST_F(ReachFixture, HelpMenuOpensManualPagesAndInfo)
 {
-    TForm1& w = started();
+    MainWindow& w = started();
     w.findChild<QAction*>("Anleitung1")->trigger();
     w.findChild<QAction*>("FAQimInternet1")->trigger();
     w.findChild<QAction*>("KonturaimInternet1")->trigger();
@@ -224,7 +224,7 @@ TEST_F(ReachFixture, HelpMenuOpensManualPagesAndInfo)
 
     opener.succeed = false;
     prompts.expectMessage("Fehler beim Anzeigen der Anleitung!");
-    w.reach().ButtonAnleitungClick();
+    w.reach().openManual();
 }
 
 // The manual is the user's reference for the menus: each entry must be found in it under the text the
@@ -237,7 +237,7 @@ TEST_F(ReachFixture, TheManualDescribesEveryMenuEntry)
     manual.setHtml(QString::fromUtf8(file.readAll()));
     const QString text = manual.toPlainText();
 
-    TForm1& w = started();
+    MainWindow& w = started();
     QStringList missing;
     for (QAction* menu : w.menuBar()->actions()) {
         for (QAction* entry : menu->menu()->actions()) {
@@ -250,7 +250,7 @@ TEST_F(ReachFixture, TheManualDescribesEveryMenuEntry)
 
 TEST_F(ReachFixture, ClipboardCopiesTakeTheEditorsAsTheyStand)
 {
-    TForm1& w = started();
+    MainWindow& w = started();
     select(0);
     w.findChild<QToolButton*>("JvImgBtnCache")->click();
     EXPECT_EQ(clipboard(),
@@ -266,5 +266,5 @@ TEST_F(ReachFixture, ClipboardCopiesTakeTheEditorsAsTheyStand)
 
     w.listView().clearSelection();
     prompts.expectMessage("Bitte wählen Sie zuerst einen Datensatz aus der Liste unten aus!");
-    w.reach().JvImgBtnCacheClick();
+    w.reach().copyRecordToClipboard();
 }

@@ -32,10 +32,10 @@ QByteArray row(QStringList fields)
 struct EditingFixture : MainWindowHarness
 {
     // The window shown and active, so focus moves as it does for a user.
-    TForm1& loaded(const QByteArray& database)
+    MainWindow& loaded(const QByteArray& database)
     {
         data.write("daten.kx", database);
-        EXPECT_EQ(start(), TForm1::StartupResult::Running);
+        EXPECT_EQ(start(), MainWindow::StartupResult::Running);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -73,7 +73,7 @@ const QByteArray kThree = row({"Adler", "Zoe"}) + row({"Becker", "Ben"}) + row({
 
 TEST_F(EditingFixture, SelectingFillsTheEditors)
 {
-    TForm1& w = loaded(
+    MainWindow& w = loaded(
         row({"Adler", "Zoe", "", "", "", "", "", "", "", "", "", "", "", "2004-7-9", "", "X", "", "1995-06-17", "ja"}));
     EXPECT_EQ(text(1)->text(), QStringLiteral("Adler"));
     EXPECT_EQ(qobject_cast<QDateEdit*>(editor(14))->date(), QDate(1900, 1, 1)); // unreadable date
@@ -86,7 +86,8 @@ TEST_F(EditingFixture, SelectingFillsTheEditors)
 
 TEST_F(EditingFixture, LeavingAnEditorWritesItsValueInStoredForm)
 {
-    TForm1& w = loaded(row({"Adler", "Zoe", "", "", "", "", "", "", "", "", "", "", "", "", "", "X", "", "", "ja"}));
+    MainWindow& w =
+        loaded(row({"Adler", "Zoe", "", "", "", "", "", "", "", "", "", "", "", "", "", "X", "", "", "ja"}));
     visit(14);
     visit(16);
     visit(19);
@@ -101,7 +102,7 @@ TEST_F(EditingFixture, LeavingAnEditorWritesItsValueInStoredForm)
 
 TEST_F(EditingFixture, ARenamedRecordMovesAndStaysSelected)
 {
-    TForm1& w = loaded(kThree);
+    MainWindow& w = loaded(kThree);
     edit(1, QStringLiteral("Zimmer"));
     EXPECT_EQ(names(), QStringList({"Becker", "Krause", "Zimmer"}));
     EXPECT_EQ(w.selectedRow(), 2);
@@ -110,7 +111,7 @@ TEST_F(EditingFixture, ARenamedRecordMovesAndStaysSelected)
 
 TEST_F(EditingFixture, NewCopyAndDeleteFollowTheSelectionRules)
 {
-    TForm1& w = loaded(kThree);
+    MainWindow& w = loaded(kThree);
     w.editorPanel().setCurrentIndex(1); // "Weiteres": the name editor is out of sight, the list keeps the focus
     button("ButtonNeuerDatensatz")->click();
     EXPECT_EQ(names(), QStringList({"Adler", "Becker", "Krause", ""}));
@@ -141,7 +142,7 @@ TEST_F(EditingFixture, NewCopyAndDeleteFollowTheSelectionRules)
 
 TEST_F(EditingFixture, TheLastRecordCannotBeDeleted)
 {
-    TForm1& w = loaded(row({"Adler"}));
+    MainWindow& w = loaded(row({"Adler"}));
     prompts.expectMessage("Letzter Datensatz kann nicht gelöscht werden! Sie können ihn aber abändern!");
     button("ButtonDatensatzLoeschen")->click();
     EXPECT_EQ(w.recordList().rowCount(), 1);
@@ -150,20 +151,20 @@ TEST_F(EditingFixture, TheLastRecordCannotBeDeleted)
 
 TEST_F(EditingFixture, TheOperationLockClosesAndOpensTheCommands)
 {
-    TForm1& w = loaded(kThree);
-    w.ButtonSetButtonsZu();
+    MainWindow& w = loaded(kThree);
+    w.lockCommands();
     for (const char* name : {"ButtonDatensatzAendern", "ButtonNeuerDatensatz", "ButtonDatensatzKopieren",
                              "ButtonDatensatzLoeschen", "ButtonBeenden"})
         EXPECT_FALSE(button(name)->isEnabled()) << name;
     EXPECT_TRUE(w.listView().isEnabled());
-    w.ButtonSetButtonsAuf();
+    w.unlockCommands();
     EXPECT_TRUE(button("ButtonBeenden")->isEnabled());
     EXPECT_FALSE(button("ButtonDatensatzAendern")->isEnabled()); // nothing changed yet
 }
 
 TEST_F(EditingFixture, HeaderClicksSortNumbersByValueAndReverse)
 {
-    TForm1& w = loaded(row({"Adler", "", "", "9"}) + row({"Becker", "", "", "10"}) + row({"Krause", "", "", ""}));
+    MainWindow& w = loaded(row({"Adler", "", "", "9"}) + row({"Becker", "", "", "10"}) + row({"Krause", "", "", ""}));
     w.listView().header()->sectionClicked(3);
     EXPECT_EQ(names(), QStringList({"Krause", "Adler", "Becker"}));
     w.listView().header()->sectionClicked(3);
@@ -175,7 +176,7 @@ TEST_F(EditingFixture, HeaderClicksSortNumbersByValueAndReverse)
 TEST_F(EditingFixture, AgeFieldsFollowTheBirthday)
 {
     clock.setToday(QDate(2026, 12, 13));
-    TForm1& w = loaded(row({"Adler", "", "", "", "", "", "", "", "", "", "", "", "", "1980-12-13"}));
+    MainWindow& w = loaded(row({"Adler", "", "", "", "", "", "", "", "", "", "", "", "", "1980-12-13"}));
     EXPECT_EQ(ageField("EditAlter")->text(), QStringLiteral("46"));
     EXPECT_EQ(ageField("EditNochTage")->text(), QStringLiteral("0"));
     EXPECT_EQ(ageField("EditDanachTage")->text(), QStringLiteral("0"));
@@ -188,7 +189,7 @@ TEST_F(EditingFixture, AgeFieldsFollowTheBirthday)
 
 TEST_F(EditingFixture, SavingFromTheMenuTakesTheValueBeingTyped)
 {
-    TForm1& w = loaded(kThree);
+    MainWindow& w = loaded(kThree);
     editor(15)->setFocus(Qt::TabFocusReason);
     text(15)->setText(QStringLiteral("noch im Editor"));
     w.findChild<QAction*>("MenuDatensaetzeSpeichern")->trigger();
@@ -197,7 +198,7 @@ TEST_F(EditingFixture, SavingFromTheMenuTakesTheValueBeingTyped)
 
 TEST_F(EditingFixture, EditorsRefuseWhatTheFileCannotHold)
 {
-    TForm1& w = loaded(kThree);
+    MainWindow& w = loaded(kThree);
     editor(15)->setFocus(Qt::TabFocusReason);
     for (const QChar c : QStringLiteral("Dvořák")) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
@@ -228,7 +229,7 @@ TEST_F(EditingFixture, EditorsRefuseWhatTheDatabaseLineCannotGiveBack)
     };
     for (const auto& c : cases) {
         config("Trennzeichen", "Trennzeichen1", QString(c.separator));
-        TForm1& w = loaded(cp1252(QStringLiteral("Adler") + QString(29, c.separator)) + "\r\n");
+        MainWindow& w = loaded(cp1252(QStringLiteral("Adler") + QString(29, c.separator)) + "\r\n");
         editor(c.field)->setFocus(Qt::TabFocusReason);
         for (const QChar ch : c.typed) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
@@ -247,19 +248,19 @@ TEST_F(EditingFixture, EditorsRefuseWhatTheDatabaseLineCannotGiveBack)
 TEST_F(EditingFixture, AValueSetPastTheEditorIsRefusedBySavingWithTheFileKept)
 {
     // Assistive tools and automation set the text directly, where no keystroke is checked.
-    TForm1& w = loaded(kThree);
+    MainWindow& w = loaded(kThree);
     edit(Field::Vorname, QStringLiteral("Sonne \"Bio\" | Markt"));
     ASSERT_EQ(field(0, Field::Vorname), QStringLiteral("Sonne \"Bio\" | Markt"));
     prompts.expectMessage("Der Text \"Sonne \"Bio\" | Markt\" im Feld \"Vorname\" (Datensatz \"Adler\") kann in der "
                           "Datenbank-Datei nicht gespeichert werden: Anführungszeichen (\") zusammen mit dem "
                           "Trennzeichen (|).");
-    EXPECT_FALSE(w.ButtonDatensatzAendernClick());
+    EXPECT_FALSE(w.saveList());
     EXPECT_EQ(data.read("daten.kx"), kThree);
     EXPECT_FALSE(data.exists("daten1.bak"));
     EXPECT_TRUE(w.listeGeaendert());
 
     edit(Field::Vorname, QStringLiteral("Sonne 'Bio' | Markt"));
-    EXPECT_TRUE(w.ButtonDatensatzAendernClick());
+    EXPECT_TRUE(w.saveList());
     EXPECT_TRUE(data.read("daten.kx").startsWith("Adler|\"Sonne 'Bio' | Markt\"|"));
 }
 
@@ -269,7 +270,7 @@ TEST_F(EditingFixture, FeatureSwitchesHideTheirCommands)
     for (const char* key : {"DatensatzlisteNeu", "DatensatzlisteLoeschen", "AnzeigeLebtage", "Datensicherung"})
         ASSERT_TRUE(ConfigFile::writeValue(data.file("config.ini"), "Funktionsaktivierung", key, "0"));
     ASSERT_TRUE(ConfigFile::writeValue(data.file("config.ini"), "Sonstiges", "Debug", "1"));
-    TForm1& w = loaded(kThree);
+    MainWindow& w = loaded(kThree);
     EXPECT_TRUE(button("ButtonNeuerDatensatz")->isHidden());
     EXPECT_TRUE(button("ButtonDatensatzLoeschen")->isHidden());
     EXPECT_FALSE(button("ButtonDatensatzKopieren")->isHidden());
@@ -287,7 +288,7 @@ TEST_F(EditingFixture, FeatureSwitchesHideTheirCommands)
 
 TEST_F(EditingFixture, ClickingIntoAnEditorThenClosingAsksToSave)
 {
-    TForm1& w = loaded(kThree);
+    MainWindow& w = loaded(kThree);
     visit(5);
     prompts.expectQuestion("Soll die Datensatz-Liste gespeichert werden?", false);
     EXPECT_TRUE(w.close());
@@ -295,7 +296,7 @@ TEST_F(EditingFixture, ClickingIntoAnEditorThenClosingAsksToSave)
 
 TEST_F(EditingFixture, ARestoreEndsTheProgramWithoutTheSaveQuestion)
 {
-    TForm1& w = loaded(kThree);
+    MainWindow& w = loaded(kThree);
     edit(1, QStringLiteral("Ungespeichert"));
     program.write("sicherung.kx", row({"Aus der Sicherung"}));
     prompts.expectQuestion("Achtung:", true);
@@ -308,7 +309,7 @@ TEST_F(EditingFixture, ARestoreEndsTheProgramWithoutTheSaveQuestion)
 
 TEST_F(EditingFixture, ClosingFromTheMenuSavesTheValueBeingTyped)
 {
-    TForm1& w = loaded(kThree);
+    MainWindow& w = loaded(kThree);
     editor(15)->setFocus(Qt::TabFocusReason);
     text(15)->setText(QStringLiteral("beim Beenden"));
     prompts.expectQuestion("Soll die Datensatz-Liste gespeichert werden?", true);
@@ -323,7 +324,7 @@ TEST_F(EditingFixture, DatesWithoutAYearAndOldDatesSurviveOpeningAndSaving)
                                      "",      "",    "", "1604-03-12", "", "", "", "1604-05-06", "", "1604-02-29"}) +
                                 row({"Becker", "Ben", "", "",           "", "", "", "",           "", "",
                                      "",       "",    "", "1604-02-29", "", "", "", "1850-07-01", "", "1900-01-01"});
-    TForm1& w = loaded(database);
+    MainWindow& w = loaded(database);
     auto* picker = qobject_cast<QDateEdit*>(editor(14));
     auto* withoutYear = w.findChild<QCheckBox*>("CheckBoxGeburtstagOhneJahr");
     ASSERT_NE(withoutYear, nullptr);
@@ -347,8 +348,8 @@ TEST_F(EditingFixture, DatesWithoutAYearAndOldDatesSurviveOpeningAndSaving)
 TEST_F(EditingFixture, OhneJahrStoresTheYear1604AndGivesTheYearBack)
 {
     clock.setToday(QDate(2026, 3, 10));
-    TForm1& w = loaded(row({"Adler", "Zoe", "", "", "", "", "", "", "", "", "", "", "", "1971-03-12"}) +
-                       row({"Becker", "Ben", "", "", "", "", "", "", "", "", "", "", "", "1604-02-29"}));
+    MainWindow& w = loaded(row({"Adler", "Zoe", "", "", "", "", "", "", "", "", "", "", "", "1971-03-12"}) +
+                           row({"Becker", "Ben", "", "", "", "", "", "", "", "", "", "", "", "1604-02-29"}));
     auto* picker = qobject_cast<QDateEdit*>(editor(14));
     auto* withoutYear = w.findChild<QCheckBox*>("CheckBoxGeburtstagOhneJahr");
     EXPECT_FALSE(withoutYear->isChecked());
@@ -406,7 +407,7 @@ TEST_F(EditingFixture, FieldsLongerThanALineEditsDefaultLimitStayWhole)
         fields[number - 1] = QString(40'000, QChar(u'a' + number % 26)) + QString::number(number);
     }
     const QByteArray database = row(fields);
-    TForm1& w = loaded(database);
+    MainWindow& w = loaded(database);
     for (int number : textFields) {
         EXPECT_EQ(text(number)->text().size(), fields[number - 1].size()) << number;
         visit(number);
@@ -431,7 +432,7 @@ TEST_F(EditingFixture, ValuesTooLongToLayOutShowTheirStartAndStayWhole)
     fields.resize(30);
     fields[Field::Sonstiges - 1] = note;
     const QByteArray database = row(fields) + row({"Zander", "Zoe"});
-    TForm1& w = loaded(database);
+    MainWindow& w = loaded(database);
     ASSERT_TRUE(field(0, 1) == name) << field(0, 1).first(20).toStdString(); // quietly: no megabyte messages
     for (const auto& [number, value] : {std::pair{1, name}, std::pair{int(Field::Sonstiges), note}}) {
         EXPECT_TRUE(text(number)->text() == value.first(1000) + u'…') << number;
@@ -512,8 +513,8 @@ struct TypedDateFixture : EditingFixture, ::testing::WithParamInterface<std::tup
 TEST_P(TypedDateFixture, TheDateShownIsTheDateStored)
 {
     const auto& [typed, leaving] = GetParam();
-    TForm1& w = loaded(row({"Adler", "Zoe", "", "", "", "", "", "", "", "", "", "", "", "1980-06-15"}) +
-                       row({"Becker", "Ben"}));
+    MainWindow& w = loaded(row({"Adler", "Zoe", "", "", "", "", "", "", "", "", "", "", "", "1980-06-15"}) +
+                           row({"Becker", "Ben"}));
     auto* picker = qobject_cast<QDateEdit*>(editor(Field::Geburtstag));
     picker->setFocus(Qt::TabFocusReason);
     picker->setSelectedSection(typed.section);
@@ -573,7 +574,7 @@ TEST_F(EditingFixture, KeysAfterNewOrCopyGoOnlyIntoAVisibleEditor)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.command << " on page " << c.page);
-        TForm1& w = loaded(kThree);
+        MainWindow& w = loaded(kThree);
         w.editorPanel().setCurrentIndex(c.page);
         if (auto* commandButton = button(c.command))
             QTest::mouseClick(commandButton, Qt::LeftButton);

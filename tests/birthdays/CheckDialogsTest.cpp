@@ -1,5 +1,5 @@
-#include "birthdays/TOKBottomDlg.h"
-#include "birthdays/TOKBottomDlg1.h"
+#include "birthdays/CheckResultDialog.h"
+#include "birthdays/NothingDueNotice.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
@@ -56,9 +56,9 @@ struct DarkTheme
 
 } // namespace
 
-TEST(TOKBottomDlg, ListsEntriesInTheirColoursAndClearsTicksOnRefill)
+TEST(CheckResultDialog, ListsEntriesInTheirColoursAndClearsTicksOnRefill)
 {
-    TOKBottomDlg dialog;
+    CheckResultDialog dialog;
     auto* list = dialog.findChild<QListWidget*>("CheckListBox1");
     dialog.showEntries(kEntries);
     ASSERT_EQ(list->count(), 3);
@@ -79,10 +79,10 @@ TEST(TOKBottomDlg, ListsEntriesInTheirColoursAndClearsTicksOnRefill)
     EXPECT_TRUE(dialog.tickedEntries().isEmpty());
 }
 
-TEST(TOKBottomDlg, ASelectedEntryKeepsItsColourOnWhiteEvenOnADarkTheme)
+TEST(CheckResultDialog, ASelectedEntryKeepsItsColourOnWhiteEvenOnADarkTheme)
 {
     DarkTheme theme;
-    TOKBottomDlg dialog;
+    CheckResultDialog dialog;
     auto* list = dialog.findChild<QListWidget*>("CheckListBox1");
     dialog.showEntries({entry("HEUTE HEUTE HEUTE", "0"), entry("BALD BALD BALD", "5")});
     dialog.show();
@@ -101,9 +101,9 @@ TEST(TOKBottomDlg, ASelectedEntryKeepsItsColourOnWhiteEvenOnADarkTheme)
     EXPECT_GT(pixelsOf(otherRow, QColor(0x00, 0x00, 0xFF)), 0);
 }
 
-TEST(TOKBottomDlg, DefaultButtonDependsOnTheReminderStart)
+TEST(CheckResultDialog, DefaultButtonDependsOnTheReminderStart)
 {
-    TOKBottomDlg dialog;
+    CheckResultDialog dialog;
     auto* quit = dialog.findChild<QPushButton*>("OKBtn");
     auto* program = dialog.findChild<QPushButton*>("BitBtnZumProgramm");
     dialog.show();
@@ -118,12 +118,12 @@ TEST(TOKBottomDlg, DefaultButtonDependsOnTheReminderStart)
     EXPECT_FALSE(program->isDefault());
 }
 
-TEST(TOKBottomDlg, ZumProgrammHandsOverTheSelectedEntryAndAlwaysCloses)
+TEST(CheckResultDialog, ZumProgrammHandsOverTheSelectedEntryAndAlwaysCloses)
 {
-    TOKBottomDlg dialog;
+    CheckResultDialog dialog;
     auto* list = dialog.findChild<QListWidget*>("CheckListBox1");
     auto* program = dialog.findChild<QPushButton*>("BitBtnZumProgramm");
-    QSignalSpy requested(&dialog, &TOKBottomDlg::recordRequested);
+    QSignalSpy requested(&dialog, &CheckResultDialog::recordRequested);
     dialog.showEntries(kEntries);
 
     dialog.show();
@@ -142,9 +142,9 @@ TEST(TOKBottomDlg, ZumProgrammHandsOverTheSelectedEntryAndAlwaysCloses)
     EXPECT_TRUE(dialog.programRequested());
 }
 
-TEST(TOKBottomDlg1, NamesTheLimitsAndClosesItselfAfterFourSeconds)
+TEST(NothingDueNotice, NamesTheLimitsAndClosesItselfAfterFourSeconds)
 {
-    TOKBottomDlg1 dialog;
+    NothingDueNotice dialog;
     dialog.setLimits(4, 10);
     auto* timer = dialog.findChild<QTimer*>("Timer1");
     ASSERT_NE(timer, nullptr);

@@ -1,7 +1,7 @@
+#include "config/ConfigDialog.h"
 #include "config/ConfigFile.h"
 #include "config/IniDocument.h"
 #include "config/PasswordScrambler.h"
-#include "config/TOKBottomDlg3.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDataDir.h"
 
@@ -18,7 +18,7 @@ struct DialogFixture : ::testing::Test
     TempDataDir dir;
     ScriptedPrompts prompts;
     Settings settings;
-    std::unique_ptr<TOKBottomDlg3> dialog;
+    std::unique_ptr<ConfigDialog> dialog;
 
     void open(const QList<std::tuple<QString, QString, QString>>& changes = {})
     {
@@ -26,7 +26,7 @@ struct DialogFixture : ::testing::Test
         for (const auto& [section, key, value] : changes)
             ASSERT_TRUE(ConfigFile::writeValue(dir.file("config.ini"), section, key, value));
         settings = *ConfigFile::readSettings(dir.file("config.ini"));
-        dialog = std::make_unique<TOKBottomDlg3>(settings, prompts);
+        dialog = std::make_unique<ConfigDialog>(settings, prompts);
         dialog->setConfigPath(dir.file("config.ini"));
         dialog->showSettings();
     }

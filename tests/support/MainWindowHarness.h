@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "config/ConfigFile.h"
 #include "platform/QtClipboard.h"
 #include "platform/XlsxSpreadsheet.h"
@@ -28,22 +28,22 @@ struct MainWindowHarness : ::testing::Test
     TempDataDir workbooks;
     XlsxSpreadsheet spreadsheet{workbooks.path(), opener};
     QtClipboard clipboard; // offscreen, the application's own clipboard: tests read it back
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<MainWindow> window;
 
     MainWindowHarness() { dialogs.tolerate({"TOKBottomDlg", "TOKBottomDlg1"}); }
 
     // The window as started with --data-dir (the scratch data folder unless another is given).
-    TForm1& make(const QString& dataDir = {})
+    MainWindow& make(const QString& dataDir = {})
     {
         return makeWith({program.path(), dataDir.isEmpty() ? data.path() : dataDir, {}});
     }
-    TForm1& makeWith(TForm1::LaunchOptions options)
+    MainWindow& makeWith(MainWindow::LaunchOptions options)
     {
-        window = std::make_unique<TForm1>(
-            TForm1::Services{prompts, clock, opener, dialogs, printer, spreadsheet, clipboard}, std::move(options));
+        window = std::make_unique<MainWindow>(
+            MainWindow::Services{prompts, clock, opener, dialogs, printer, spreadsheet, clipboard}, std::move(options));
         return *window;
     }
-    TForm1::StartupResult start(const QString& dataDir = {}) { return make(dataDir).startUp(); }
+    MainWindow::StartupResult start(const QString& dataDir = {}) { return make(dataDir).startUp(); }
 
     // Sets one value in the scratch folder's config.ini, creating the default file first.
     void config(const QString& section, const QString& key, const QString& value)

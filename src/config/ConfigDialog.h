@@ -14,12 +14,12 @@ class UserPrompts;
 // "Konfiguration": the birthday-check options, export file names and mail settings. Its fields are the
 // program's working copy of the mail settings for the whole run: OK writes them to config.ini,
 // "Abbrechen" (and Escape) reads them back from there, the close box keeps what was typed.
-class TOKBottomDlg3 final : public QDialog
+class ConfigDialog final : public QDialog
 {
     Q_OBJECT
 
 public:
-    TOKBottomDlg3(Settings& settings, UserPrompts& prompts, QWidget* parent = nullptr);
+    ConfigDialog(Settings& settings, UserPrompts& prompts, QWidget* parent = nullptr);
 
     void setConfigPath(const QString& path) { m_configPath = path; }
     // Puts the settings' values into the fields (start-up reading).

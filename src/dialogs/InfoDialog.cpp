@@ -1,4 +1,4 @@
-#include "TOKBottomDlg2.h"
+#include "InfoDialog.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -7,7 +7,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TOKBottomDlg2::TOKBottomDlg2(const QString& webSite, QWidget* parent) : QDialog(parent)
+InfoDialog::InfoDialog(const QString& webSite, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TOKBottomDlg2"));
     setWindowTitle(QStringLiteral("Info"));
@@ -33,7 +33,7 @@ TOKBottomDlg2::TOKBottomDlg2(const QString& webSite, QWidget* parent) : QDialog(
     auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(webSite.toHtmlEscaped()), this);
     link->setObjectName(QStringLiteral("LabelWebseite"));
     link->setTextFormat(Qt::RichText);
-    connect(link, &QLabel::linkActivated, this, &TOKBottomDlg2::webSiteRequested);
+    connect(link, &QLabel::linkActivated, this, &InfoDialog::webSiteRequested);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OKBtn"));

@@ -1,11 +1,11 @@
-#include "TOKBottomDlg5.h"
+#include "BirthdayListOptionsDialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TOKBottomDlg5::TOKBottomDlg5(QWidget* parent) : QDialog(parent)
+BirthdayListOptionsDialog::BirthdayListOptionsDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TOKBottomDlg5"));
     setWindowTitle(QStringLiteral("Geburtstagsliste"));
@@ -39,7 +39,7 @@ TOKBottomDlg5::TOKBottomDlg5(QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-BirthdayList::Options TOKBottomDlg5::options() const
+BirthdayList::Options BirthdayListOptionsDialog::options() const
 {
     return {m_withAge->isChecked(), m_withPhone->isChecked(), 0};
 }

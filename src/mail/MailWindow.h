@@ -11,19 +11,19 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class TOKBottomDlg3;
+class ConfigDialog;
 class UserPrompts;
 
 // The mail window: one mail with recipients, subject, body and attachments, sent over SMTP (after a
 // POP3 login) with every attempt written to the mail log. The window stays usable while a mail goes
 // out; its buttons are closed until the attempt has ended.
-class TForm4 final : public QDialog
+class MailWindow final : public QDialog
 {
     Q_OBJECT
 
 public:
-    TForm4(TOKBottomDlg3& configuration, UserPrompts& prompts, DialogRunner& dialogs, Clock& clock,
-           QWidget* parent = nullptr);
+    MailWindow(ConfigDialog& configuration, UserPrompts& prompts, DialogRunner& dialogs, Clock& clock,
+               QWidget* parent = nullptr);
 
     void setDataDirectory(const QString& folder) { m_dataDirectory = folder; }
     // The feature switch "EinstellungenKonfiguration" hides "Mail-Konfiguration" as well.
@@ -33,10 +33,10 @@ public:
     // configured copy recipients, subject, no attachments, the body.
     void prepareNewMail(const QString& caption, const QString& to, const QString& subject, const QStringList& body);
 
-    void BitBtnDateianhangClick();
-    void BitBtnDateianhangLoeschenClick();
-    void ButtonKonfigurationClick();
-    void ButtonMailSendenClick();
+    void addAttachment();
+    void removeAttachment();
+    void openConfiguration();
+    void sendMail();
 
     QStringList attachments() const { return m_attachments; }
     // The body as lines: no line for an empty text, none after a final line break.
@@ -56,13 +56,13 @@ protected:
     void reject() override;
 
 private:
-    void ButtonZu();
-    void ButtonAuf();
+    void lockControls();
+    void unlockControls();
     void refreshFiles();
     void sendFinished(MailSender::Outcome outcome, const QString& error);
     void refuseUnencodableBody();
 
-    TOKBottomDlg3& m_configuration;
+    ConfigDialog& m_configuration;
     UserPrompts& m_prompts;
     DialogRunner& m_dialogs;
     Clock& m_clock;

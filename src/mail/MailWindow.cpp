@@ -1,7 +1,7 @@
-#include "TForm4.h"
+#include "MailWindow.h"
 
 #include "MailLog.h"
-#include "config/TOKBottomDlg3.h"
+#include "config/ConfigDialog.h"
 #include "platform/Clock.h"
 #include "platform/DialogRunner.h"
 #include "platform/TextFieldValidator.h"
@@ -24,14 +24,15 @@ const QString kStatusDashes = QStringLiteral("Status: --------------------------
 
 } // namespace
 
-TForm4::TForm4(TOKBottomDlg3& configuration, UserPrompts& prompts, DialogRunner& dialogs, Clock& clock, QWidget* parent)
+MailWindow::MailWindow(ConfigDialog& configuration, UserPrompts& prompts, DialogRunner& dialogs, Clock& clock,
+                       QWidget* parent)
     : QDialog(parent), m_configuration(configuration), m_prompts(prompts), m_dialogs(dialogs), m_clock(clock),
       m_sender(clock, this)
 {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Geburtstags-Mail"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    connect(&m_sender, &MailSender::finished, this, &TForm4::sendFinished);
+    connect(&m_sender, &MailSender::finished, this, &MailWindow::sendFinished);
 
     auto* form = new QFormLayout;
     const auto edit = [&](const char* name, const QString& label) {
@@ -55,7 +56,7 @@ TForm4::TForm4(TOKBottomDlg3& configuration, UserPrompts& prompts, DialogRunner&
     m_body->setObjectName(QStringLiteral("MemoBody"));
     m_body->setAccessibleName(QStringLiteral("Text der E-Mail"));
     m_body->setMinimumSize(560, 200);
-    connect(m_body, &QPlainTextEdit::textChanged, this, &TForm4::refuseUnencodableBody);
+    connect(m_body, &QPlainTextEdit::textChanged, this, &MailWindow::refuseUnencodableBody);
 
     m_files = new QListWidget(this);
     m_files->setObjectName(QStringLiteral("lvFiles"));
@@ -64,19 +65,19 @@ TForm4::TForm4(TOKBottomDlg3& configuration, UserPrompts& prompts, DialogRunner&
     auto* filesLabel = new QLabel(QStringLiteral("&Dateianhänge:"), this);
     filesLabel->setBuddy(m_files);
 
-    const auto button = [&](const char* name, const QString& text, void (TForm4::*handler)()) {
+    const auto button = [&](const char* name, const QString& text, void (MailWindow::*handler)()) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, handler);
         return b;
     };
-    QPushButton* add = button("BitBtnDateianhang", QStringLiteral("Datei hinzufügen"), &TForm4::BitBtnDateianhangClick);
+    QPushButton* add = button("BitBtnDateianhang", QStringLiteral("Datei hinzufügen"), &MailWindow::addAttachment);
     QPushButton* remove =
-        button("BitBtnDateianhangLoeschen", QStringLiteral("Datei löschen"), &TForm4::BitBtnDateianhangLoeschenClick);
+        button("BitBtnDateianhangLoeschen", QStringLiteral("Datei löschen"), &MailWindow::removeAttachment);
     QPushButton* configure = m_configure =
-        button("ButtonKonfiguration", QStringLiteral("Mail-Konfiguration"), &TForm4::ButtonKonfigurationClick);
-    QPushButton* send = button("ButtonMailSenden", QStringLiteral("E-Mail versenden"), &TForm4::ButtonMailSendenClick);
+        button("ButtonKonfiguration", QStringLiteral("Mail-Konfiguration"), &MailWindow::openConfiguration);
+    QPushButton* send = button("ButtonMailSenden", QStringLiteral("E-Mail versenden"), &MailWindow::sendMail);
     m_close = new QPushButton(QStringLiteral("Abbrechen"), this);
     m_close->setObjectName(QStringLiteral("ButtonAbbrechen"));
     m_close->setAutoDefault(false);
@@ -109,7 +110,8 @@ TForm4::TForm4(TOKBottomDlg3& configuration, UserPrompts& prompts, DialogRunner&
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TForm4::prepareNewMail(const QString& caption, const QString& to, const QString& subject, const QStringList& body)
+void MailWindow::prepareNewMail(const QString& caption, const QString& to, const QString& subject,
+                                const QStringList& body)
 {
     setWindowTitle(caption);
     m_status->setText(kStatusDashes);
@@ -126,12 +128,12 @@ void TForm4::prepareNewMail(const QString& caption, const QString& to, const QSt
     m_body->setPlainText(body.join(u'\n'));
 }
 
-void TForm4::setConfigurationVisible(bool visible)
+void MailWindow::setConfigurationVisible(bool visible)
 {
     m_configure->setVisible(visible);
 }
 
-QStringList TForm4::bodyLines() const
+QStringList MailWindow::bodyLines() const
 {
     QString text = m_body->toPlainText();
     if (text.isEmpty())
@@ -141,23 +143,23 @@ QStringList TForm4::bodyLines() const
     return text.split(u'\n');
 }
 
-QString TForm4::statusText() const
+QString MailWindow::statusText() const
 {
     return m_status->text();
 }
 
-QString TForm4::logPath() const
+QString MailWindow::logPath() const
 {
     return m_logPath;
 }
 
-void TForm4::showEvent(QShowEvent* event)
+void MailWindow::showEvent(QShowEvent* event)
 {
     m_logPath = m_dataDirectory + QStringLiteral("logdatei.txt");
     QDialog::showEvent(event);
 }
 
-void TForm4::closeEvent(QCloseEvent* event)
+void MailWindow::closeEvent(QCloseEvent* event)
 {
     // A mail on its way finishes first; closing now would lose its log line.
     if (isSending()) {
@@ -167,13 +169,13 @@ void TForm4::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void TForm4::reject()
+void MailWindow::reject()
 {
     if (!isSending())
         QDialog::reject();
 }
 
-void TForm4::refuseUnencodableBody()
+void MailWindow::refuseUnencodableBody()
 {
     const QString text = m_body->toPlainText();
     const QString refused = Windows1252::unencodableCharacters(text);
@@ -192,40 +194,40 @@ void TForm4::refuseUnencodableBody()
     m_status->setText(TextFieldValidator::rejectionMessage());
 }
 
-void TForm4::ButtonZu()
+void MailWindow::lockControls()
 {
     for (QPushButton* b : m_buttons)
         b->setEnabled(false);
 }
 
-void TForm4::ButtonAuf()
+void MailWindow::unlockControls()
 {
     for (QPushButton* b : m_buttons)
         b->setEnabled(true);
 }
 
-void TForm4::refreshFiles()
+void MailWindow::refreshFiles()
 {
     m_files->clear();
     for (const QString& path : m_attachments)
         m_files->addItem(path);
 }
 
-void TForm4::BitBtnDateianhangClick()
+void MailWindow::addAttachment()
 {
-    ButtonZu();
+    lockControls();
     const QString path = m_prompts.chooseOpenFile(QStringLiteral("Datei hinzufügen"), QString(),
                                                   {QStringLiteral("Alle Dateien (*)"), QString()});
     if (!path.isEmpty()) {
         m_attachments.append(path);
         refreshFiles();
     }
-    ButtonAuf();
+    unlockControls();
 }
 
-void TForm4::BitBtnDateianhangLoeschenClick()
+void MailWindow::removeAttachment()
 {
-    ButtonZu();
+    lockControls();
     if (const QListWidgetItem* item = m_files->currentItem(); item && item->isSelected()) {
         const QString selected = item->text();
         for (qsizetype i = m_attachments.size() - 1; i >= 0; --i) {
@@ -234,19 +236,19 @@ void TForm4::BitBtnDateianhangLoeschenClick()
         }
         refreshFiles();
     }
-    ButtonAuf();
+    unlockControls();
 }
 
-void TForm4::ButtonKonfigurationClick()
+void MailWindow::openConfiguration()
 {
-    ButtonZu();
+    lockControls();
     m_dialogs.run(m_configuration);
-    ButtonAuf();
+    unlockControls();
 }
 
-void TForm4::ButtonMailSendenClick()
+void MailWindow::sendMail()
 {
-    ButtonZu();
+    lockControls();
     m_status->setText(kStatusDashes);
     m_status->setToolTip(QString());
     const MailSettings settings = m_configuration.mailSettings();
@@ -262,10 +264,10 @@ void TForm4::ButtonMailSendenClick()
     m_sender.send(message, settings);
 }
 
-void TForm4::sendFinished(MailSender::Outcome outcome, const QString& error)
+void MailWindow::sendFinished(MailSender::Outcome outcome, const QString& error)
 {
     if (outcome == MailSender::Outcome::InvalidPort) {
-        ButtonAuf();
+        unlockControls();
         emit sendEnded();
         return;
     }
@@ -280,6 +282,6 @@ void TForm4::sendFinished(MailSender::Outcome outcome, const QString& error)
         m_status->setToolTip(error);
     }
     MailLog::append(m_logPath, MailLog::line(m_clock.now(), result));
-    ButtonAuf();
+    unlockControls();
     emit sendEnded();
 }

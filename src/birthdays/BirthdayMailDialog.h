@@ -7,12 +7,12 @@ class QPlainTextEdit;
 
 // "Geburtstags-Mail": which mail program and which of the five templates. Both choices stay for the
 // run; the first showing preselects the program from the configuration.
-class TOKBottomDlg6 final : public QDialog
+class BirthdayMailDialog final : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TOKBottomDlg6(QWidget* parent = nullptr);
+    explicit BirthdayMailDialog(QWidget* parent = nullptr);
 
     // The five template texts and the configured program, as the configuration holds them now.
     void setTemplates(const QStringList& templates);

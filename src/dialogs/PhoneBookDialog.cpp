@@ -1,4 +1,4 @@
-#include "TOKBottomDlg7.h"
+#include "PhoneBookDialog.h"
 
 #include "UrlTemplate.h"
 #include "platform/TextFieldValidator.h"
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TOKBottomDlg7::TOKBottomDlg7(QWidget* parent) : QDialog(parent)
+PhoneBookDialog::PhoneBookDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TOKBottomDlg7"));
     setWindowTitle(QStringLiteral("Telefonbuch-Suche im Internet"));
@@ -23,7 +23,7 @@ TOKBottomDlg7::TOKBottomDlg7(QWidget* parent) : QDialog(parent)
         edit->setValidator(new TextFieldValidator(edit));
         return edit;
     };
-    const auto searchButton = [this](const char* name, void (TOKBottomDlg7::*handler)()) {
+    const auto searchButton = [this](const char* name, void (PhoneBookDialog::*handler)()) {
         auto* button = new QPushButton(QStringLiteral("Suche"), this);
         button->setObjectName(QString::fromLatin1(name));
         button->setAutoDefault(false);
@@ -37,13 +37,13 @@ TOKBottomDlg7::TOKBottomDlg7(QWidget* parent) : QDialog(parent)
     m_place = field("LabeledEditSOrt");
     standardForm->addRow(QStringLiteral("&Name:"), m_name);
     standardForm->addRow(QStringLiteral("&Ort:"), m_place);
-    standardForm->addRow(QString(), searchButton("ButtonS", &TOKBottomDlg7::ButtonSClick));
+    standardForm->addRow(QString(), searchButton("ButtonS", &PhoneBookDialog::searchByName));
 
     auto* reverse = new QGroupBox(QStringLiteral("Rückwärtssuche"), this);
     auto* reverseForm = new QFormLayout(reverse);
     m_number = field("LabeledEditRNummer");
     reverseForm->addRow(QStringLiteral("&Telefonnummer (ohne Leerzeichen eingeben):"), m_number);
-    reverseForm->addRow(QString(), searchButton("ButtonR", &TOKBottomDlg7::ButtonRClick));
+    reverseForm->addRow(QString(), searchButton("ButtonR", &PhoneBookDialog::searchByNumber));
 
     auto* note = new QPlainTextEdit(this);
     note->setObjectName(QStringLiteral("MemoNutzungsbedingungen"));
@@ -69,26 +69,26 @@ TOKBottomDlg7::TOKBottomDlg7(QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TOKBottomDlg7::setTemplates(const QString& byName, const QString& byNumber)
+void PhoneBookDialog::setTemplates(const QString& byName, const QString& byNumber)
 {
     m_byName = byName;
     m_byNumber = byNumber;
 }
 
-void TOKBottomDlg7::fill(const QString& name, const QString& place, const QString& number)
+void PhoneBookDialog::fill(const QString& name, const QString& place, const QString& number)
 {
     m_name->setText(name);
     m_place->setText(place);
     m_number->setText(number);
 }
 
-void TOKBottomDlg7::ButtonSClick()
+void PhoneBookDialog::searchByName()
 {
     emit openRequested(UrlTemplate::fill(
         m_byName, {{QStringLiteral("[Name]"), m_name->text()}, {QStringLiteral("[Ort]"), m_place->text()}}));
 }
 
-void TOKBottomDlg7::ButtonRClick()
+void PhoneBookDialog::searchByNumber()
 {
     emit openRequested(UrlTemplate::fill(m_byNumber, {{QStringLiteral("[Tel]"), m_number->text()}}));
 }

@@ -6,12 +6,12 @@ class QLabel;
 class QTimer;
 
 // "Geburtstags-Check" with nothing to show: says so and closes itself after four seconds.
-class TOKBottomDlg1 final : public QDialog
+class NothingDueNotice final : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TOKBottomDlg1(QWidget* parent = nullptr);
+    explicit NothingDueNotice(QWidget* parent = nullptr);
 
     // The limits the text names; read when the dialog is shown.
     void setLimits(int daysAfter, int daysBefore);

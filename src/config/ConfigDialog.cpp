@@ -1,4 +1,4 @@
-#include "TOKBottomDlg3.h"
+#include "ConfigDialog.h"
 
 #include "ConfigKeys.h"
 #include "IniDocument.h"
@@ -34,7 +34,7 @@ std::optional<QString> selectedEntry(const QComboBox* list)
 
 } // namespace
 
-TOKBottomDlg3::TOKBottomDlg3(Settings& settings, UserPrompts& prompts, QWidget* parent)
+ConfigDialog::ConfigDialog(Settings& settings, UserPrompts& prompts, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("TOKBottomDlg3"));
@@ -57,11 +57,11 @@ TOKBottomDlg3::TOKBottomDlg3(Settings& settings, UserPrompts& prompts, QWidget* 
         okClicked();
         done(Accepted);
     });
-    connect(cancel, &QPushButton::clicked, this, &TOKBottomDlg3::reject);
+    connect(cancel, &QPushButton::clicked, this, &ConfigDialog::reject);
     layout->addWidget(buttons);
 }
 
-QLineEdit* TOKBottomDlg3::labeledEdit(const char* name, const QString& label, QFormLayout* form, bool readOnly)
+QLineEdit* ConfigDialog::labeledEdit(const char* name, const QString& label, QFormLayout* form, bool readOnly)
 {
     auto* edit = new QLineEdit;
     edit->setObjectName(QString::fromLatin1(name));
@@ -80,7 +80,7 @@ QLineEdit* TOKBottomDlg3::labeledEdit(const char* name, const QString& label, QF
     return edit;
 }
 
-QWidget* TOKBottomDlg3::buildMailPage()
+QWidget* ConfigDialog::buildMailPage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
@@ -90,9 +90,9 @@ QWidget* TOKBottomDlg3::buildMailPage()
     m_subject = labeledEdit("LabeledEditSubject", QStringLiteral("Thema:"), templateForm);
     for (int i = 0; i < 5; ++i) {
         const QByteArray name = "LabeledEditBody" + QByteArray::number(i + 1);
-        m_bodies[i] = labeledEdit(name.constData(),
-                                  QStringLiteral("Inhalt - Vorlage %1 (Zeilenumbruch = Pipe-Zeichen \" | \"):").arg(i + 1),
-                                  templateForm);
+        m_bodies[i] = labeledEdit(
+            name.constData(), QStringLiteral("Inhalt - Vorlage %1 (Zeilenumbruch = Pipe-Zeichen \" | \"):").arg(i + 1),
+            templateForm);
         m_bodies[i]->setMinimumWidth(420);
     }
     layout->addWidget(templates);
@@ -122,7 +122,7 @@ QWidget* TOKBottomDlg3::buildMailPage()
     return page;
 }
 
-QWidget* TOKBottomDlg3::buildOtherPage()
+QWidget* ConfigDialog::buildOtherPage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
@@ -156,8 +156,8 @@ QWidget* TOKBottomDlg3::buildOtherPage()
     m_files[1] = labeledEdit("LabeledEditSicherungsdatei1", QStringLiteral("Sicherungsdatei 1:"), databaseForm, true);
     m_files[2] = labeledEdit("LabeledEditSicherungsdatei2", QStringLiteral("Sicherungsdatei 2:"), databaseForm, true);
     m_files[3] = labeledEdit("LabeledEditSicherungsdatei3", QStringLiteral("Sicherungsdatei 3:"), databaseForm, true);
-    m_separator = labeledEdit("LabeledEditTrennzeichen", QStringLiteral("Trennzeichen der Datenbankdatei:"),
-                              databaseForm, true);
+    m_separator =
+        labeledEdit("LabeledEditTrennzeichen", QStringLiteral("Trennzeichen der Datenbankdatei:"), databaseForm, true);
     layout->addWidget(database);
 
     auto* exports = new QGroupBox(QStringLiteral("Export-Dateien"));
@@ -166,17 +166,17 @@ QWidget* TOKBottomDlg3::buildOtherPage()
                              QStringLiteral("Textdatei einzelner Datensätze (Text-Format):"), exportForm);
     m_files[5] = labeledEdit("LabeledEditTextdateiAlle", QStringLiteral("Textdatei aller Datensätze (Text-Format):"),
                              exportForm);
-    m_files[6] = labeledEdit("LabeledEditWebdateiAlle", QStringLiteral("Webdatei aller Datensätze (HTML-Format):"),
-                             exportForm);
-    m_files[7] = labeledEdit("LabeledEditGeburtstagsliste", QStringLiteral("Geburtstagsliste (Text-Format):"),
-                             exportForm);
+    m_files[6] =
+        labeledEdit("LabeledEditWebdateiAlle", QStringLiteral("Webdatei aller Datensätze (HTML-Format):"), exportForm);
+    m_files[7] =
+        labeledEdit("LabeledEditGeburtstagsliste", QStringLiteral("Geburtstagsliste (Text-Format):"), exportForm);
     m_files[8] = labeledEdit("LabeledEditMaildateiAlle", QStringLiteral("Mail-Datensätze (CSV-Format):"), exportForm);
     layout->addWidget(exports);
     layout->addStretch(1);
     return page;
 }
 
-void TOKBottomDlg3::showSettings()
+void ConfigDialog::showSettings()
 {
     for (int i = 0; i < 9; ++i)
         m_files[i]->setText(m_settings.files.value(i));
@@ -201,7 +201,7 @@ void TOKBottomDlg3::showSettings()
     m_password->setText(m.password);
 }
 
-MailSettings TOKBottomDlg3::mailSettings() const
+MailSettings ConfigDialog::mailSettings() const
 {
     MailSettings m;
     m.senderName = m_senderName->text();
@@ -220,7 +220,7 @@ MailSettings TOKBottomDlg3::mailSettings() const
     return m;
 }
 
-ConfigFile::DialogValues TOKBottomDlg3::values() const
+ConfigFile::DialogValues ConfigDialog::values() const
 {
     ConfigFile::DialogValues v;
     for (int i = 4; i < 9; ++i)
@@ -232,7 +232,7 @@ ConfigFile::DialogValues TOKBottomDlg3::values() const
     return v;
 }
 
-void TOKBottomDlg3::okClicked()
+void ConfigDialog::okClicked()
 {
     const ConfigFile::DialogValues v = values();
     // The values in use follow the dialog at once, as far as the writing got.
@@ -252,7 +252,7 @@ void TOKBottomDlg3::okClicked()
         m_prompts.showError(QStringLiteral("Konfiguration konnte nicht abgespeichert werden!"));
 }
 
-void TOKBottomDlg3::cancelClicked()
+void ConfigDialog::cancelClicked()
 {
     const auto ini = IniDocument::load(m_configPath);
     if (!ini) {
@@ -270,13 +270,13 @@ void TOKBottomDlg3::cancelClicked()
     showSettings();
 }
 
-void TOKBottomDlg3::reject()
+void ConfigDialog::reject()
 {
     cancelClicked();
     QDialog::reject();
 }
 
-void TOKBottomDlg3::closeEvent(QCloseEvent* event)
+void ConfigDialog::closeEvent(QCloseEvent* event)
 {
     // The close box discards nothing and writes nothing: the typed values stay the working copy.
     event->accept();

@@ -13,20 +13,20 @@ class RecordListModel;
 // "Suchdialog": the records that hold all the typed words, as copies of the list's rows, sorted like
 // the main list. A chosen result is taken over by comparing all fields; the results can go to the
 // spreadsheet.
-class TOKBottomDlg4 final : public QDialog
+class SearchDialog final : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TOKBottomDlg4(QWidget* parent = nullptr);
+    explicit SearchDialog(QWidget* parent = nullptr);
 
     // Opening: no results, the main list's captions, the search text from the hand-over (may be empty).
     void prepare(const QList<AddressRecord>* records, const QStringList& captions, const QString& handOver);
     // Columns 1..30 whose width is set to 0.
     void setHiddenColumns(const QList<int>& columns);
 
-    void ButtonSucheFilterSetzenClick();
-    void ButtonSucheOKClick();
+    void applyFilter();
+    void takeSelection();
 
     RecordListModel& results() const { return *m_results; }
     QStringList words() const { return m_words; }

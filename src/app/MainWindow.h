@@ -33,11 +33,11 @@ class QPushButton;
 class QTreeView;
 class RecordEditorPanel;
 class RecordListModel;
-class TOKBottomDlg3;
+class ConfigDialog;
 class UserPrompts;
 
 // The main window: the record list with its commands, the start-up sequence and the close handling.
-class TForm1 final : public QMainWindow
+class MainWindow final : public QMainWindow
 {
     Q_OBJECT
 
@@ -66,44 +66,44 @@ public:
         EndProgram
     };
 
-    TForm1(Services services, LaunchOptions options, QWidget* parent = nullptr);
-    ~TForm1() override;
+    MainWindow(Services services, LaunchOptions options, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The start-up sequence; runs once, when the window is first shown. EndProgram means a message
     // saying so has been shown and nothing further may run.
     StartupResult startUp();
 
     // Loads the database file into the list (run once by start-up). False when the program must end.
-    bool ButtonDatenEinlesen();
+    bool loadList();
     // Writes the list to the database file; false (with the reason in error) when it could not.
-    bool ButtonDatenSchreiben(QString* error, DatabaseStore::Overwrite overwrite);
+    bool writeList(QString* error, DatabaseStore::Overwrite overwrite);
     // "Abspeichern": rotate the backups, then write. False when the list could not be saved.
-    bool ButtonDatensatzAendernClick();
-    void ButtonBeendenClick();
+    bool saveList();
+    void requestQuit();
 
     // The record commands.
-    void ButtonNeuerDatensatzClick();
-    void ButtonDatensatzKopierenClick();
-    void ButtonDatensatzLoeschenClick();
+    void newRecord();
+    void copyRecord();
+    void deleteRecord();
     // Fills the age fields from the editor's birthday and date of death.
-    void ButtonAlterClick();
+    void fillAges();
     // Writes the list and the last result tables into the data folder, ";" between columns.
-    void ButtonDebugClick();
-    void ButtonDatensicherung();
-    void ButtonWiederherstellung();
-    void EinstellungenKonfigurationClick();
-    void ButtonGeburtstagscheckClick();
-    void ButtonGeburtstagslisteErstellenClick();
-    void JvImgBtnEMailVerfassenClick();
+    void writeDebugDump();
+    void backUpData();
+    void restoreData();
+    void openConfiguration();
+    void runBirthdayCheck();
+    void makeBirthdayList();
+    void composeMail();
 
     // The operation lock: closes and opens the command buttons.
-    void ButtonSetButtonsZu();
-    void ButtonSetButtonsAuf();
+    void lockCommands();
+    void unlockCommands();
 
     RecordListModel& recordList() const { return *m_model; }
     QTreeView& listView() const { return *m_listView; }
     RecordEditorPanel& editorPanel() const { return *m_editor; }
-    TOKBottomDlg3& configDialog() const { return *m_configDialog; }
+    ConfigDialog& configDialog() const { return *m_configDialog; }
     BirthdayCommands& birthdays() const { return *m_birthdays; }
     MailCommands& mail() const { return *m_mail; }
     OutputCommands& output() const { return *m_output; }
@@ -144,7 +144,7 @@ protected:
 
 private:
     void buildUi();
-    QPushButton* commandButton(const QString& text, const char* name, void (TForm1::*handler)());
+    QPushButton* commandButton(const QString& text, const char* name, void (MainWindow::*handler)());
     QPushButton* commandButton(const QString& text, const char* name, std::function<void()> handler);
     void buildMenu();
     void hideSwitchedOffCommands();
@@ -183,7 +183,7 @@ private:
 
     RecordListModel* m_model = nullptr;
     RecordEditorPanel* m_editor = nullptr;
-    TOKBottomDlg3* m_configDialog = nullptr;
+    ConfigDialog* m_configDialog = nullptr;
     BirthdayCommands* m_birthdays = nullptr;
     MailCommands* m_mail = nullptr;
     OutputCommands* m_output = nullptr;

@@ -7,12 +7,12 @@
 class QCheckBox;
 
 // "Geburtstagsliste": the two output options, kept for the run and never stored.
-class TOKBottomDlg5 final : public QDialog
+class BirthdayListOptionsDialog final : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TOKBottomDlg5(QWidget* parent = nullptr);
+    explicit BirthdayListOptionsDialog(QWidget* parent = nullptr);
 
     // The ticked options; the year is left for the caller.
     BirthdayList::Options options() const;

@@ -6,18 +6,18 @@ class QLineEdit;
 
 // "Telefonbuch-Suche im Internet": a search by name and place, or backwards by number, in an online
 // phone directory. Each "Suche" asks for the filled template to be opened; the dialog stays open.
-class TOKBottomDlg7 final : public QDialog
+class PhoneBookDialog final : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TOKBottomDlg7(QWidget* parent = nullptr);
+    explicit PhoneBookDialog(QWidget* parent = nullptr);
 
     void setTemplates(const QString& byName, const QString& byNumber);
     void fill(const QString& name, const QString& place, const QString& number);
 
-    void ButtonSClick();
-    void ButtonRClick();
+    void searchByName();
+    void searchByNumber();
 
 signals:
     void openRequested(const QString& url);

@@ -1,4 +1,4 @@
-#include "TOKBottomDlg.h"
+#include "CheckResultDialog.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -38,7 +38,7 @@ public:
 
 } // namespace
 
-TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent)
+CheckResultDialog::CheckResultDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TOKBottomDlg"));
     setWindowTitle(QStringLiteral("Geburtstags-Check"));
@@ -59,10 +59,10 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent)
 
     m_mailButton = new QPushButton(QStringLiteral("Geburtstags-Mail schreiben"), this);
     m_mailButton->setObjectName(QStringLiteral("ButtoneMail"));
-    connect(m_mailButton, &QPushButton::clicked, this, &TOKBottomDlg::mailRequested);
+    connect(m_mailButton, &QPushButton::clicked, this, &CheckResultDialog::mailRequested);
     m_programButton = new QPushButton(QStringLiteral("Zum Programm"), this);
     m_programButton->setObjectName(QStringLiteral("BitBtnZumProgramm"));
-    connect(m_programButton, &QPushButton::clicked, this, &TOKBottomDlg::BitBtnZumProgrammClick);
+    connect(m_programButton, &QPushButton::clicked, this, &CheckResultDialog::goToProgram);
     m_quitButton = new QPushButton(QStringLiteral("Beenden"), this);
     m_quitButton->setObjectName(QStringLiteral("OKBtn"));
     m_quitButton->hide();
@@ -79,7 +79,7 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QColor TOKBottomDlg::colourOf(BirthdayCheck::Colour colour)
+QColor CheckResultDialog::colourOf(BirthdayCheck::Colour colour)
 {
     switch (colour) {
     case BirthdayCheck::Colour::Today:
@@ -92,7 +92,7 @@ QColor TOKBottomDlg::colourOf(BirthdayCheck::Colour colour)
     return QColor(0x00, 0x00, 0xFF);
 }
 
-void TOKBottomDlg::showEntries(const QList<BirthdayCheck::Entry>& entries)
+void CheckResultDialog::showEntries(const QList<BirthdayCheck::Entry>& entries)
 {
     m_entries = entries;
     m_list->clear();
@@ -104,7 +104,7 @@ void TOKBottomDlg::showEntries(const QList<BirthdayCheck::Entry>& entries)
     }
 }
 
-QList<BirthdayCheck::Entry> TOKBottomDlg::tickedEntries() const
+QList<BirthdayCheck::Entry> CheckResultDialog::tickedEntries() const
 {
     QList<BirthdayCheck::Entry> ticked;
     for (int i = 0; i < m_list->count() && i < m_entries.size(); ++i) {
@@ -114,17 +114,17 @@ QList<BirthdayCheck::Entry> TOKBottomDlg::tickedEntries() const
     return ticked;
 }
 
-void TOKBottomDlg::setQuitVisible(bool visible)
+void CheckResultDialog::setQuitVisible(bool visible)
 {
     m_quitButton->setVisible(visible);
 }
 
-void TOKBottomDlg::setMailVisible(bool visible)
+void CheckResultDialog::setMailVisible(bool visible)
 {
     m_mailButton->setVisible(visible);
 }
 
-void TOKBottomDlg::showEvent(QShowEvent* event)
+void CheckResultDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // In the reminder start Return ends the program; otherwise it leads to the program.
@@ -133,7 +133,7 @@ void TOKBottomDlg::showEvent(QShowEvent* event)
     m_programButton->setDefault(!quitShown);
 }
 
-void TOKBottomDlg::BitBtnZumProgrammClick()
+void CheckResultDialog::goToProgram()
 {
     const int row = m_list->currentRow();
     if (row >= 0 && row < m_entries.size() && m_list->currentItem()->isSelected())

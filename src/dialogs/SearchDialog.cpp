@@ -1,4 +1,4 @@
-#include "TOKBottomDlg4.h"
+#include "SearchDialog.h"
 
 #include "RecordSearch.h"
 #include "platform/TextFieldValidator.h"
@@ -12,7 +12,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-TOKBottomDlg4::TOKBottomDlg4(QWidget* parent) : QDialog(parent)
+SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TOKBottomDlg4"));
     setWindowTitle(QStringLiteral("Suchdialog"));
@@ -28,8 +28,8 @@ TOKBottomDlg4::TOKBottomDlg4(QWidget* parent) : QDialog(parent)
     auto* search = new QPushButton(QStringLiteral("Suche"), this);
     search->setObjectName(QStringLiteral("ButtonSucheFilterSetzen"));
     search->setAutoDefault(false);
-    connect(search, &QPushButton::clicked, this, &TOKBottomDlg4::ButtonSucheFilterSetzenClick);
-    connect(m_text, &QLineEdit::returnPressed, this, &TOKBottomDlg4::ButtonSucheFilterSetzenClick);
+    connect(search, &QPushButton::clicked, this, &SearchDialog::applyFilter);
+    connect(m_text, &QLineEdit::returnPressed, this, &SearchDialog::applyFilter);
 
     m_list = new QTreeView(this);
     m_list->setObjectName(QStringLiteral("JvListViewSuche"));
@@ -43,8 +43,8 @@ TOKBottomDlg4::TOKBottomDlg4(QWidget* parent) : QDialog(parent)
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setSectionsClickable(true);
     m_list->setMinimumSize(760, 300);
-    connect(m_list->header(), &QHeaderView::sectionClicked, this, &TOKBottomDlg4::headerClicked);
-    connect(m_list, &QTreeView::doubleClicked, this, &TOKBottomDlg4::ButtonSucheOKClick);
+    connect(m_list->header(), &QHeaderView::sectionClicked, this, &SearchDialog::headerClicked);
+    connect(m_list, &QTreeView::doubleClicked, this, &SearchDialog::takeSelection);
     auto* listLabel = new QLabel(QStringLiteral("Such&ergebnis:"), this);
     listLabel->setBuddy(m_list);
 
@@ -54,7 +54,7 @@ TOKBottomDlg4::TOKBottomDlg4(QWidget* parent) : QDialog(parent)
     auto* take = new QPushButton(QStringLiteral("Auswahl übernehmen"), this);
     take->setObjectName(QStringLiteral("ButtonSucheOK"));
     take->setAutoDefault(false);
-    connect(take, &QPushButton::clicked, this, &TOKBottomDlg4::ButtonSucheOKClick);
+    connect(take, &QPushButton::clicked, this, &SearchDialog::takeSelection);
     auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
     cancel->setObjectName(QStringLiteral("ButtonSucheAbbrechen"));
     cancel->setAutoDefault(false);
@@ -86,12 +86,12 @@ TOKBottomDlg4::TOKBottomDlg4(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
 }
 
-void TOKBottomDlg4::setHiddenColumns(const QList<int>& columns)
+void SearchDialog::setHiddenColumns(const QList<int>& columns)
 {
     m_hiddenColumns = columns;
 }
 
-void TOKBottomDlg4::prepare(const QList<AddressRecord>* records, const QStringList& captions, const QString& handOver)
+void SearchDialog::prepare(const QList<AddressRecord>* records, const QStringList& captions, const QString& handOver)
 {
     m_records = records;
     m_results->clear();
@@ -104,12 +104,12 @@ void TOKBottomDlg4::prepare(const QList<AddressRecord>* records, const QStringLi
     m_text->setText(handOver);
 }
 
-QString TOKBottomDlg4::countText() const
+QString SearchDialog::countText() const
 {
     return m_count->text();
 }
 
-void TOKBottomDlg4::showEvent(QShowEvent* event)
+void SearchDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // After search-as-you-type the user goes on typing behind the handed-over character.
@@ -117,7 +117,7 @@ void TOKBottomDlg4::showEvent(QShowEvent* event)
     m_text->setCursorPosition(qMin(1, int(m_text->text().size())));
 }
 
-void TOKBottomDlg4::ButtonSucheFilterSetzenClick()
+void SearchDialog::applyFilter()
 {
     if (m_text->text().isEmpty()) {
         emit message(QStringLiteral("Geben Sie bitte zuerst einen Suchtext ein!"));
@@ -136,7 +136,7 @@ void TOKBottomDlg4::ButtonSucheFilterSetzenClick()
     m_count->setText(QStringLiteral("Anzahl: %1").arg(m_results->rowCount()));
 }
 
-void TOKBottomDlg4::ButtonSucheOKClick()
+void SearchDialog::takeSelection()
 {
     const QModelIndexList selected = m_list->selectionModel()->selectedRows();
     if (selected.isEmpty()) {
@@ -147,7 +147,7 @@ void TOKBottomDlg4::ButtonSucheOKClick()
     accept();
 }
 
-void TOKBottomDlg4::headerClicked(int section)
+void SearchDialog::headerClicked(int section)
 {
     const Qt::SortOrder order = m_clicks.click(section);
     m_results->sortByColumn(section, order);

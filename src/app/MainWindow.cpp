@@ -1,4 +1,4 @@
-#include "TForm1.h"
+#include "MainWindow.h"
 
 #include "BirthdayCommands.h"
 #include "ConfigStartup.h"
@@ -9,10 +9,10 @@
 #include "RecordEditorPanel.h"
 #include "WindowPlacement.h"
 #include "birthdays/AgeDisplay.h"
+#include "config/ConfigDialog.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigKeys.h"
-#include "config/TOKBottomDlg3.h"
-#include "mail/TForm4.h"
+#include "mail/MailWindow.h"
 #include "platform/Clock.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileSystem.h"
@@ -50,7 +50,7 @@ constexpr int kDefaultColumnWidth = 120;
 
 } // namespace
 
-TForm1::TForm1(Services services, LaunchOptions options, QWidget* parent)
+MainWindow::MainWindow(Services services, LaunchOptions options, QWidget* parent)
     : QMainWindow(parent), m_services(services), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("TForm1"));
@@ -58,21 +58,21 @@ TForm1::TForm1(Services services, LaunchOptions options, QWidget* parent)
     m_model = new RecordListModel(this);
     buildUi();
     buildMenu();
-    m_configDialog = new TOKBottomDlg3(m_settings, m_services.prompts, this);
+    m_configDialog = new ConfigDialog(m_settings, m_services.prompts, this);
     m_mail = new MailCommands(*this, m_services);
     m_output = new OutputCommands(*this, m_services);
     m_reach = new ReachCommands(*this, m_services);
     m_birthdays = new BirthdayCommands(*this, m_services);
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
     // Tearing the widgets down moves the focus out of an editor; the window must not hear of it any more.
     m_editor->disconnect(this);
     m_listView->selectionModel()->disconnect(this);
 }
 
-QPushButton* TForm1::commandButton(const QString& text, const char* name, std::function<void()> handler)
+QPushButton* MainWindow::commandButton(const QString& text, const char* name, std::function<void()> handler)
 {
     auto* button = new QPushButton(text, m_listGroup);
     button->setObjectName(QString::fromLatin1(name));
@@ -80,12 +80,12 @@ QPushButton* TForm1::commandButton(const QString& text, const char* name, std::f
     return button;
 }
 
-QPushButton* TForm1::commandButton(const QString& text, const char* name, void (TForm1::*handler)())
+QPushButton* MainWindow::commandButton(const QString& text, const char* name, void (MainWindow::*handler)())
 {
     return commandButton(text, name, [this, handler] { (this->*handler)(); });
 }
 
-void TForm1::buildUi()
+void MainWindow::buildUi()
 {
     const auto output = [this](void (OutputCommands::*command)()) {
         return [this, command] { run(m_output, command); };
@@ -94,10 +94,10 @@ void TForm1::buildUi()
     auto* outer = new QVBoxLayout(central);
 
     m_editor = new RecordEditorPanel(m_services.clock, central);
-    connect(m_editor, &RecordEditorPanel::editorEntered, this, &TForm1::editorEntered);
-    connect(m_editor, &RecordEditorPanel::editorLeft, this, &TForm1::editorLeft);
-    connect(m_editor, &RecordEditorPanel::birthdayEdited, this, &TForm1::ButtonAlterClick);
-    connect(m_editor, &RecordEditorPanel::inputRefused, this, &TForm1::setStatus);
+    connect(m_editor, &RecordEditorPanel::editorEntered, this, &MainWindow::editorEntered);
+    connect(m_editor, &RecordEditorPanel::editorLeft, this, &MainWindow::editorLeft);
+    connect(m_editor, &RecordEditorPanel::birthdayEdited, this, &MainWindow::fillAges);
+    connect(m_editor, &RecordEditorPanel::inputRefused, this, &MainWindow::setStatus);
     outer->addWidget(m_editor);
 
     m_listGroup = new QGroupBox(QStringLiteral("Datensatz-Liste"), central);
@@ -120,9 +120,10 @@ void TForm1::buildUi()
     m_listView->header()->setSectionsClickable(true);
     for (int column = 0; column < m_model->columnCount(); ++column)
         m_listView->header()->resizeSection(column, kDefaultColumnWidth);
-    connect(m_listView->header(), &QHeaderView::sectionClicked, this, &TForm1::headerClicked);
+    connect(m_listView->header(), &QHeaderView::sectionClicked, this, &MainWindow::headerClicked);
     m_listView->installEventFilter(this);
-    connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::JvListView1SelectItem);
+    connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::JvListView1SelectItem);
     listColumn->addWidget(m_listView, 1);
 
     auto* bottomRow = new QHBoxLayout;
@@ -130,14 +131,14 @@ void TForm1::buildUi()
     m_countLabel->setObjectName(QStringLiteral("LabelAnzahlDS"));
     bottomRow->addWidget(m_countLabel);
     bottomRow->addStretch(1);
-    m_debugButton = commandButton(QStringLiteral("Debug"), "ButtonDebug", &TForm1::ButtonDebugClick);
+    m_debugButton = commandButton(QStringLiteral("Debug"), "ButtonDebug", &MainWindow::writeDebugDump);
     m_debugButton->hide();
     bottomRow->addWidget(m_debugButton);
-    m_quitButton = commandButton(QStringLiteral("Beenden"), "ButtonBeenden", &TForm1::ButtonBeendenClick);
+    m_quitButton = commandButton(QStringLiteral("Beenden"), "ButtonBeenden", &MainWindow::requestQuit);
     bottomRow->addWidget(m_quitButton);
     m_searchButton = new QPushButton(QStringLiteral("Suche"), m_listGroup);
     m_searchButton->setObjectName(QStringLiteral("ButtonSuche"));
-    connect(m_searchButton, &QPushButton::clicked, this, [this] { run(m_reach, &ReachCommands::ButtonSucheClick); });
+    connect(m_searchButton, &QPushButton::clicked, this, [this] { run(m_reach, &ReachCommands::openSearchDialog); });
     bottomRow->addWidget(m_searchButton);
     listColumn->addLayout(bottomRow);
     groupLayout->addLayout(listColumn, 1);
@@ -145,36 +146,36 @@ void TForm1::buildUi()
     auto* buttonColumn = new QVBoxLayout;
     m_saveButton = new QPushButton(QStringLiteral("Abspeichern"), m_listGroup);
     m_saveButton->setObjectName(QStringLiteral("ButtonDatensatzAendern"));
-    connect(m_saveButton, &QPushButton::clicked, this, [this] { ButtonDatensatzAendernClick(); });
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { saveList(); });
     QPushButton* newButton =
-        commandButton(QStringLiteral("Neuer Datensatz"), "ButtonNeuerDatensatz", &TForm1::ButtonNeuerDatensatzClick);
-    QPushButton* copyButton = commandButton(QStringLiteral("Datensatz kopieren"), "ButtonDatensatzKopieren",
-                                            &TForm1::ButtonDatensatzKopierenClick);
-    QPushButton* deleteButton = commandButton(QStringLiteral("Datensatz löschen"), "ButtonDatensatzLoeschen",
-                                              &TForm1::ButtonDatensatzLoeschenClick);
+        commandButton(QStringLiteral("Neuer Datensatz"), "ButtonNeuerDatensatz", &MainWindow::newRecord);
+    QPushButton* copyButton =
+        commandButton(QStringLiteral("Datensatz kopieren"), "ButtonDatensatzKopieren", &MainWindow::copyRecord);
+    QPushButton* deleteButton =
+        commandButton(QStringLiteral("Datensatz löschen"), "ButtonDatensatzLoeschen", &MainWindow::deleteRecord);
     QPushButton* textButton = commandButton(QStringLiteral("Export --> TXT"), "ButtonListeSpeichern",
-                                            output(&OutputCommands::ButtonListeSpeichernClick));
+                                            output(&OutputCommands::saveListAsText));
     QPushButton* sheetButton = commandButton(QStringLiteral("Export --> XLS"), "ButtonExcelExport",
-                                             output(&OutputCommands::ButtonExcelExportClick));
+                                             output(&OutputCommands::exportSpreadsheet));
     QPushButton* webButton = commandButton(QStringLiteral("Export --> HTM"), "ButtonWebdateiErstellen",
-                                           output(&OutputCommands::ButtonWebdateiErstellenClick));
+                                           output(&OutputCommands::exportWebPage));
     // The commands that live in the menus alone keep their named buttons, hidden, for the lock.
     QPushButton* recordTextButton = commandButton(QStringLiteral("Textdatei-Export"), "ButtonDatensatzSpeichern",
-                                                  output(&OutputCommands::ButtonDatensatzSpeichernClick));
-    QPushButton* recordPrintButton = commandButton(QStringLiteral("Drucken"), "ButtonDatensatzAusdrucken",
-                                                   output(&OutputCommands::ButtonDatensatzAusdruckenClick));
-    QPushButton* csvButton = commandButton(QStringLiteral("Export --> CSV"), "ButtonExportCSV",
-                                           output(&OutputCommands::ButtonExportCSVClick));
-    QPushButton* listPrintButton = commandButton(QStringLiteral("Drucken"), "ButtonListeAusdrucken",
-                                                 output(&OutputCommands::ButtonListeAusdruckenClick));
-    QPushButton* importButton = commandButton(QStringLiteral("Import <-- CSV"), "ButtonImportCSV",
-                                              output(&OutputCommands::ButtonImportCSVClick));
+                                                  output(&OutputCommands::saveRecordAsText));
+    QPushButton* recordPrintButton =
+        commandButton(QStringLiteral("Drucken"), "ButtonDatensatzAusdrucken", output(&OutputCommands::printRecord));
+    QPushButton* csvButton =
+        commandButton(QStringLiteral("Export --> CSV"), "ButtonExportCSV", output(&OutputCommands::exportMailCsv));
+    QPushButton* listPrintButton =
+        commandButton(QStringLiteral("Drucken"), "ButtonListeAusdrucken", output(&OutputCommands::printList));
+    QPushButton* importButton =
+        commandButton(QStringLiteral("Import <-- CSV"), "ButtonImportCSV", output(&OutputCommands::importMailCsv));
     for (QPushButton* hidden : {recordTextButton, recordPrintButton, csvButton, listPrintButton, importButton})
         hidden->hide();
     QPushButton* listButton = commandButton(QStringLiteral("Geburtstagsliste"), "ButtonGeburtstagslisteErstellen",
-                                            &TForm1::ButtonGeburtstagslisteErstellenClick);
-    QPushButton* checkButton = commandButton(QStringLiteral("Geburtstags-Check"), "ButtonGeburtstagscheck",
-                                             &TForm1::ButtonGeburtstagscheckClick);
+                                            &MainWindow::makeBirthdayList);
+    QPushButton* checkButton =
+        commandButton(QStringLiteral("Geburtstags-Check"), "ButtonGeburtstagscheck", &MainWindow::runBirthdayCheck);
     for (QPushButton* button : {m_saveButton, newButton, copyButton, deleteButton})
         buttonColumn->addWidget(button);
     buttonColumn->addSpacing(12);
@@ -196,35 +197,33 @@ void TForm1::buildUi()
     const QString terms = QStringLiteral("\n(Nutzungsbedingungen des Online-Anbieters sind zu beachten)");
     QToolButton* cacheButton =
         iconButton(Place::Names, "JvImgBtnCache", QStringLiteral("In Zwischenablage (Alle Infos)"), "edit-copy",
-                   QStringLiteral("A"), reach(&ReachCommands::JvImgBtnCacheClick));
+                   QStringLiteral("A"), reach(&ReachCommands::copyRecordToClipboard));
     QToolButton* cacheAddressButton =
         iconButton(Place::Names, "JvImgBtnCacheAdresse", QStringLiteral("In Zwischenablage (Adressdaten)"),
-                   "edit-paste", QStringLiteral("B"), reach(&ReachCommands::JvImgBtnCacheAdresseClick));
+                   "edit-paste", QStringLiteral("B"), reach(&ReachCommands::copyAddressToClipboard));
     QToolButton* phoneBookButton =
         iconButton(Place::Address, "JvImgBtnTelefonbuchSuche", QStringLiteral("Telefonbuch-Suche (Internet)") + terms,
-                   "system-search", QStringLiteral("T"), reach(&ReachCommands::JvImgBtnTelefonbuchSucheClick));
-    QToolButton* mapButton =
-        iconButton(Place::Address, "JvImgBtnKarte", QStringLiteral("Karte (Internet)") + terms, "mark-location",
-                   QStringLiteral("K"), reach(&ReachCommands::JvImgBtnKarteClick));
+                   "system-search", QStringLiteral("T"), reach(&ReachCommands::openPhoneBookSearch));
+    QToolButton* mapButton = iconButton(Place::Address, "JvImgBtnKarte", QStringLiteral("Karte (Internet)") + terms,
+                                        "mark-location", QStringLiteral("K"), reach(&ReachCommands::showMap));
     QToolButton* weatherButton =
         iconButton(Place::Address, "JvImgBtnWetter", QStringLiteral("Wetter (Internet)") + terms, "weather-clear",
-                   QStringLiteral("W"), reach(&ReachCommands::JvImgBtnWetterClick));
-    QToolButton* privateMailButton = iconButton(
-        Place::PrivateMail, "ButtonCacheEMailPrivat", QStringLiteral("E-Mail-Adresse in Zwischenablage kopieren"), "",
-        QStringLiteral("C"), reach(&ReachCommands::ButtonCacheEMailPrivatClick));
+                   QStringLiteral("W"), reach(&ReachCommands::showWeather));
+    QToolButton* privateMailButton = iconButton(Place::PrivateMail, "ButtonCacheEMailPrivat",
+                                                QStringLiteral("E-Mail-Adresse in Zwischenablage kopieren"), "",
+                                                QStringLiteral("C"), reach(&ReachCommands::copyPrivateMailToClipboard));
     QToolButton* businessMailButton = iconButton(
         Place::BusinessMail, "ButtonCacheEMailGesch", QStringLiteral("E-Mail-Adresse in Zwischenablage kopieren"), "",
-        QStringLiteral("C"), reach(&ReachCommands::ButtonCacheEMailGeschClick));
+        QStringLiteral("C"), reach(&ReachCommands::copyBusinessMailToClipboard));
     QToolButton* linkChooseButton =
         iconButton(Place::Link, "JvImgBtnLinkAuswahl", QStringLiteral("Link auswählen"), "document-open",
-                   QStringLiteral("Ändern"), reach(&ReachCommands::JvImgBtnLinkAuswahlClick));
-    QToolButton* linkOpenButton =
-        iconButton(Place::Link, "JvImgBtnLinkStarten", QStringLiteral("Link aufrufen"), "go-jump",
-                   QStringLiteral("Öffnen"), reach(&ReachCommands::JvImgBtnLinkStartenClick));
+                   QStringLiteral("Ändern"), reach(&ReachCommands::chooseLink));
+    QToolButton* linkOpenButton = iconButton(Place::Link, "JvImgBtnLinkStarten", QStringLiteral("Link aufrufen"),
+                                             "go-jump", QStringLiteral("Öffnen"), reach(&ReachCommands::openLink));
     QToolButton* mailButton =
         m_editor->addButton(Place::Names, "JvImgBtnEMailVerfassen", QStringLiteral("E-Mail schreiben"),
                             QStringLiteral("mail-message-new"), QStringLiteral("@"));
-    connect(mailButton, &QToolButton::clicked, this, &TForm1::JvImgBtnEMailVerfassenClick);
+    connect(mailButton, &QToolButton::clicked, this, &MainWindow::composeMail);
     // In the order the lock closes them.
     m_lockedButtons = {recordTextButton,  recordPrintButton,  cacheButton,     cacheAddressButton, mailButton,
                        privateMailButton, businessMailButton, phoneBookButton, mapButton,          weatherButton,
@@ -272,7 +271,7 @@ void TForm1::buildUi()
     resize(1180, 780);
 }
 
-void TForm1::buildMenu()
+void MainWindow::buildMenu()
 {
     const auto output = [this](void (OutputCommands::*command)()) {
         return [this, command] { run(m_output, command); };
@@ -289,77 +288,77 @@ void TForm1::buildMenu()
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
     file->setObjectName(QStringLiteral("MenuDatei"));
     entry(file, QStringLiteral("Datensicherung (Datenbankdatei wegkopieren)"), "MenuDatensicherung",
-          &TForm1::ButtonDatensicherung, QStringLiteral("Datensicherung"));
-    entry(file, QStringLiteral("Datenwiederherstellung"), "MenuDatenwiederherstellung",
-          &TForm1::ButtonWiederherstellung, QStringLiteral("Datenwiederherstellung"));
+          &MainWindow::backUpData, QStringLiteral("Datensicherung"));
+    entry(file, QStringLiteral("Datenwiederherstellung"), "MenuDatenwiederherstellung", &MainWindow::restoreData,
+          QStringLiteral("Datenwiederherstellung"));
     file->addSeparator();
-    entry(file, QStringLiteral("Beenden"), "MenuDateiBeenden", &TForm1::ButtonBeendenClick);
+    entry(file, QStringLiteral("Beenden"), "MenuDateiBeenden", &MainWindow::requestQuit);
 
     QMenu* record = menuBar()->addMenu(QStringLiteral("Daten&satz"));
     record->setObjectName(QStringLiteral("MenuDatensatz"));
     entry(record, QStringLiteral("Export --> Textdatei"), "DatensatzExportTextdatei1",
-          output(&OutputCommands::ButtonDatensatzSpeichernClick), QStringLiteral("DatensatzExportTXT"));
+          output(&OutputCommands::saveRecordAsText), QStringLiteral("DatensatzExportTXT"));
     entry(record, QStringLiteral("Export --> vCard"), "DatensatzExportVCard1",
-          output(&OutputCommands::ButtonDatensatzExportVCardClick));
-    entry(record, QStringLiteral("Drucken"), "DatensatzDrucken1",
-          output(&OutputCommands::ButtonDatensatzAusdruckenClick), QStringLiteral("DatensatzDrucken"));
+          output(&OutputCommands::exportRecordVCard));
+    entry(record, QStringLiteral("Drucken"), "DatensatzDrucken1", output(&OutputCommands::printRecord),
+          QStringLiteral("DatensatzDrucken"));
     const auto reach = [this](void (ReachCommands::*command)()) { return [this, command] { run(m_reach, command); }; };
     entry(record, QStringLiteral("In Zwischenablage (Alle Infos)"), "InZwischenablageAlleInfos1",
-          reach(&ReachCommands::JvImgBtnCacheClick), QStringLiteral("DatensatzCache"));
+          reach(&ReachCommands::copyRecordToClipboard), QStringLiteral("DatensatzCache"));
     entry(record, QStringLiteral("In Zwischenablage (Adressdaten)"), "InZwischenablageAdressdaten1",
-          reach(&ReachCommands::JvImgBtnCacheAdresseClick), QStringLiteral("DatensatzCacheAdresse"));
-    entry(record, QStringLiteral("E-Mail schreiben"), "eMailverfassen1", &TForm1::JvImgBtnEMailVerfassenClick,
+          reach(&ReachCommands::copyAddressToClipboard), QStringLiteral("DatensatzCacheAdresse"));
+    entry(record, QStringLiteral("E-Mail schreiben"), "eMailverfassen1", &MainWindow::composeMail,
           QStringLiteral("DatensatzEMail"));
     entry(record, QStringLiteral("Telefonbuch-Suche (Internet)"), "TelefonbuchSucheInternet1",
-          reach(&ReachCommands::JvImgBtnTelefonbuchSucheClick), QStringLiteral("DatensatzTelefonbuchSuche"));
-    entry(record, QStringLiteral("Karte (Internet)"), "KarteInternet1", reach(&ReachCommands::JvImgBtnKarteClick),
+          reach(&ReachCommands::openPhoneBookSearch), QStringLiteral("DatensatzTelefonbuchSuche"));
+    entry(record, QStringLiteral("Karte (Internet)"), "KarteInternet1", reach(&ReachCommands::showMap),
           QStringLiteral("DatensatzKarte"));
-    entry(record, QStringLiteral("Wetter (Internet)"), "WetterInternet1", reach(&ReachCommands::JvImgBtnWetterClick),
+    entry(record, QStringLiteral("Wetter (Internet)"), "WetterInternet1", reach(&ReachCommands::showWeather),
           QStringLiteral("DatensatzWetter"));
 
     QMenu* list = menuBar()->addMenu(QStringLiteral("Datensatz-&Liste"));
     list->setObjectName(QStringLiteral("MenuDatensatzListe"));
     QAction* save = entry(
-        list, QStringLiteral("Datensätze speichern"), "MenuDatensaetzeSpeichern",
-        [this] { ButtonDatensatzAendernClick(); }, QStringLiteral("DatensatzlisteAbspeichern"));
+        list, QStringLiteral("Datensätze speichern"), "MenuDatensaetzeSpeichern", [this] { saveList(); },
+        QStringLiteral("DatensatzlisteAbspeichern"));
     save->setShortcut(QKeySequence::Save);
-    entry(list, QStringLiteral("Neuer Datensatz"), "MenuNeuerDatensatz", &TForm1::ButtonNeuerDatensatzClick,
+    entry(list, QStringLiteral("Neuer Datensatz"), "MenuNeuerDatensatz", &MainWindow::newRecord,
           QStringLiteral("DatensatzlisteNeu"));
-    entry(list, QStringLiteral("Datensatz kopieren"), "MenuDatensatzKopieren", &TForm1::ButtonDatensatzKopierenClick,
+    entry(list, QStringLiteral("Datensatz kopieren"), "MenuDatensatzKopieren", &MainWindow::copyRecord,
           QStringLiteral("DatensatzlisteKopieren"));
-    entry(list, QStringLiteral("Datensatz löschen"), "MenuDatensatzLoeschen", &TForm1::ButtonDatensatzLoeschenClick,
+    entry(list, QStringLiteral("Datensatz löschen"), "MenuDatensatzLoeschen", &MainWindow::deleteRecord,
           QStringLiteral("DatensatzlisteLoeschen"));
-    entry(list, QStringLiteral("Drucken"), "DatensatzlisteDrucken1",
-          output(&OutputCommands::ButtonListeAusdruckenClick), QStringLiteral("DatensatzlisteDrucken"));
+    entry(list, QStringLiteral("Drucken"), "DatensatzlisteDrucken1", output(&OutputCommands::printList),
+          QStringLiteral("DatensatzlisteDrucken"));
     entry(list, QStringLiteral("Export --> Textdatei"), "DatensatzlisteExportTextdatei1",
-          output(&OutputCommands::ButtonListeSpeichernClick), QStringLiteral("DatensatzlisteExportTXT"));
-    entry(list, QStringLiteral("Export --> Excel"), "ExportierennachExcel1",
-          output(&OutputCommands::ButtonExcelExportClick), QStringLiteral("DatensatzlisteExportXLS"));
-    entry(list, QStringLiteral("Export --> Webdatei"), "Webdateierstellen1",
-          output(&OutputCommands::ButtonWebdateiErstellenClick), QStringLiteral("DatensatzlisteExportHTM"));
-    entry(list, QStringLiteral("Export --> CSV (Mail)"), "ExportCSVMail1",
-          output(&OutputCommands::ButtonExportCSVClick), QStringLiteral("DatensatzlisteExportCSV"));
-    entry(list, QStringLiteral("Import <-- CSV (Mail)"), "ImportCSVMail1",
-          output(&OutputCommands::ButtonImportCSVClick), QStringLiteral("DatensatzlisteImportCSV"));
-    entry(list, QStringLiteral("Export --> vCard"), "ExportVCard1", output(&OutputCommands::ButtonExportVCardClick));
-    entry(list, QStringLiteral("Import <-- vCard"), "ImportVCard1", output(&OutputCommands::ButtonImportVCardClick));
+          output(&OutputCommands::saveListAsText), QStringLiteral("DatensatzlisteExportTXT"));
+    entry(list, QStringLiteral("Export --> Excel"), "ExportierennachExcel1", output(&OutputCommands::exportSpreadsheet),
+          QStringLiteral("DatensatzlisteExportXLS"));
+    entry(list, QStringLiteral("Export --> Webdatei"), "Webdateierstellen1", output(&OutputCommands::exportWebPage),
+          QStringLiteral("DatensatzlisteExportHTM"));
+    entry(list, QStringLiteral("Export --> CSV (Mail)"), "ExportCSVMail1", output(&OutputCommands::exportMailCsv),
+          QStringLiteral("DatensatzlisteExportCSV"));
+    entry(list, QStringLiteral("Import <-- CSV (Mail)"), "ImportCSVMail1", output(&OutputCommands::importMailCsv),
+          QStringLiteral("DatensatzlisteImportCSV"));
+    entry(list, QStringLiteral("Export --> vCard"), "ExportVCard1", output(&OutputCommands::exportVCards));
+    entry(list, QStringLiteral("Import <-- vCard"), "ImportVCard1", output(&OutputCommands::importVCards));
     entry(
-        list, QStringLiteral("Suche"), "Suche1", [this] { run(m_reach, &ReachCommands::ButtonSucheClick); },
+        list, QStringLiteral("Suche"), "Suche1", [this] { run(m_reach, &ReachCommands::openSearchDialog); },
         QStringLiteral("DatensatzlisteSuchen"));
 
     QMenu* birthdays = menuBar()->addMenu(QStringLiteral("&Geburtstage"));
     birthdays->setObjectName(QStringLiteral("MenuGeburtstage"));
     entry(birthdays, QStringLiteral("Geburtstagsliste erstellen"), "Geburtstagslisteerstellen1",
-          &TForm1::ButtonGeburtstagslisteErstellenClick, QStringLiteral("GeburtstagsListe"));
-    entry(birthdays, QStringLiteral("Geburtstags-Check"), "MenuGeburtstagsCheck", &TForm1::ButtonGeburtstagscheckClick,
+          &MainWindow::makeBirthdayList, QStringLiteral("GeburtstagsListe"));
+    entry(birthdays, QStringLiteral("Geburtstags-Check"), "MenuGeburtstagsCheck", &MainWindow::runBirthdayCheck,
           QStringLiteral("GeburtstagsCheck"));
     birthdays->addSeparator();
     entry(birthdays, QStringLiteral("Export --> Kalender (iCal)"), "ExportKalenderiCal1",
-          [this] { run(m_birthdays, &BirthdayCommands::ExportKalenderClick); });
+          [this] { run(m_birthdays, &BirthdayCommands::exportCalendar); });
 
     QMenu* settings = menuBar()->addMenu(QStringLiteral("&Einstellungen"));
     settings->setObjectName(QStringLiteral("MenuEinstellungen"));
-    entry(settings, QStringLiteral("Konfiguration"), "MenuKonfiguration", &TForm1::EinstellungenKonfigurationClick,
+    entry(settings, QStringLiteral("Konfiguration"), "MenuKonfiguration", &MainWindow::openConfiguration,
           QStringLiteral("EinstellungenKonfiguration"));
     QAction* loginReminder = settings->addAction(QStringLiteral("Geburtstags-Erinnerung bei der Anmeldung"));
     loginReminder->setObjectName(QStringLiteral("ErinnerungBeiAnmeldung1"));
@@ -372,15 +371,14 @@ void TForm1::buildMenu()
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&?"));
     help->setObjectName(QStringLiteral("MenuHilfe"));
-    entry(help, QStringLiteral("Info"), "Info1", reach(&ReachCommands::Info1Click), QStringLiteral("Info"));
-    entry(help, QStringLiteral("Anleitung"), "Anleitung1", reach(&ReachCommands::ButtonAnleitungClick),
+    entry(help, QStringLiteral("Info"), "Info1", reach(&ReachCommands::showInfo), QStringLiteral("Info"));
+    entry(help, QStringLiteral("Anleitung"), "Anleitung1", reach(&ReachCommands::openManual),
           QStringLiteral("Anleitung"));
-    entry(help, QStringLiteral("FAQ im Internet"), "FAQimInternet1", reach(&ReachCommands::ButtonFAQimWebClick));
-    entry(help, QStringLiteral("Kontura im Internet"), "KonturaimInternet1",
-          reach(&ReachCommands::ButtonKonturaimWebClick));
+    entry(help, QStringLiteral("FAQ im Internet"), "FAQimInternet1", reach(&ReachCommands::openFaq));
+    entry(help, QStringLiteral("Kontura im Internet"), "KonturaimInternet1", reach(&ReachCommands::openWebsite));
 }
 
-void TForm1::hideSwitchedOffCommands()
+void MainWindow::hideSwitchedOffCommands()
 {
     for (auto it = m_switchable.cbegin(); it != m_switchable.cend(); ++it) {
         if (m_settings.featureEnabled(it.key()))
@@ -395,23 +393,23 @@ void TForm1::hideSwitchedOffCommands()
     m_editor->setDaysLivedVisible(m_settings.featureEnabled(QStringLiteral("AnzeigeLebtage")));
 }
 
-QString TForm1::statusText() const
+QString MainWindow::statusText() const
 {
     return m_statusLabel->text();
 }
 
-bool TForm1::oldFormatLoaded() const
+bool MainWindow::oldFormatLoaded() const
 {
     return m_store && m_store->oldFormatLoaded();
 }
 
-void TForm1::setStatus(const QString& text)
+void MainWindow::setStatus(const QString& text)
 {
     m_statusLabel->setText(text);
     m_statusLabel->setToolTip(QString());
 }
 
-bool TForm1::requireSelection()
+bool MainWindow::requireSelection()
 {
     if (selectedRow() >= 0)
         return true;
@@ -421,19 +419,19 @@ bool TForm1::requireSelection()
     return false;
 }
 
-void TForm1::finishCommand(const QString& status)
+void MainWindow::finishCommand(const QString& status)
 {
     setStatus(status);
-    ButtonSetButtonsAuf();
+    unlockCommands();
     m_listView->setFocus();
 }
 
-void TForm1::statusLabelToolTip(const QString& text)
+void MainWindow::statusLabelToolTip(const QString& text)
 {
     m_statusLabel->setToolTip(text);
 }
 
-void TForm1::setLink(const QString& path)
+void MainWindow::setLink(const QString& path)
 {
     const int row = selectedRow();
     if (row < 0)
@@ -448,7 +446,7 @@ void TForm1::setLink(const QString& path)
     setListeGeaendert(true);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // Search-as-you-type: a printable key in the list opens the search with that character.
     if (watched == m_listView && event->type() == QEvent::KeyPress && m_settings.searchAsYouType) {
@@ -464,7 +462,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::insertRecordsAndSelect(const QList<AddressRecord>& records)
+void MainWindow::insertRecordsAndSelect(const QList<AddressRecord>& records)
 {
     if (records.isEmpty())
         return;
@@ -473,12 +471,12 @@ void TForm1::insertRecordsAndSelect(const QList<AddressRecord>& records)
     focusNameEditor();
 }
 
-void TForm1::showCount(bool pending)
+void MainWindow::showCount(bool pending)
 {
     m_countLabel->setText(pending ? QStringLiteral("Anzahl: ") : QStringLiteral("Anzahl: %1").arg(m_model->rowCount()));
 }
 
-void TForm1::selectRow(int row)
+void MainWindow::selectRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
@@ -488,25 +486,25 @@ void TForm1::selectRow(int row)
     m_listView->scrollTo(index);
 }
 
-void TForm1::setListeGeaendert(bool changed)
+void MainWindow::setListeGeaendert(bool changed)
 {
     m_listeGeaendert = changed;
     updateSaveButton();
 }
 
-void TForm1::updateSaveButton()
+void MainWindow::updateSaveButton()
 {
     m_saveButton->setEnabled(m_listeGeaendert && m_buttonsAuf);
 }
 
-void TForm1::ButtonSetButtonsZu()
+void MainWindow::lockCommands()
 {
     m_buttonsAuf = false;
     for (QAbstractButton* button : m_lockedButtons)
         button->setEnabled(false);
 }
 
-void TForm1::ButtonSetButtonsAuf()
+void MainWindow::unlockCommands()
 {
     // Until a list has been read completely only "Beenden" opens, whatever command ran from the menu,
     // so nothing can be saved over a file that could not be read.
@@ -519,7 +517,7 @@ void TForm1::ButtonSetButtonsAuf()
         button->setEnabled(button != m_saveButton || m_listeGeaendert);
 }
 
-void TForm1::applySettings()
+void MainWindow::applySettings()
 {
     m_model->setCaptions(m_settings.columnCaptions());
     for (int column = 0; column < m_settings.columnWidths.size(); ++column) {
@@ -540,7 +538,7 @@ void TForm1::applySettings()
     m_configDialog->showSettings();
 }
 
-TForm1::StartupResult TForm1::startUp()
+MainWindow::StartupResult MainWindow::startUp()
 {
     if (m_started)
         return StartupResult::Running;
@@ -567,17 +565,17 @@ TForm1::StartupResult TForm1::startUp()
             return StartupResult::EndProgram;
         }
 
-        ButtonSetButtonsZu();
+        lockCommands();
         const auto config =
             ConfigStartup::prepare(m_paths, m_services.prompts, [this](const QString& text) { setStatus(text); });
         if (config.outcome == ConfigStartup::Outcome::EndProgram)
             return StartupResult::EndProgram;
         if (config.outcome == ConfigStartup::Outcome::Failed) {
             // Without settings there is no database to work on: only "Beenden" stays usable.
-            ButtonSetButtonsAuf();
+            unlockCommands();
             throw std::runtime_error("config.ini unreadable");
         }
-        ButtonSetButtonsAuf();
+        unlockCommands();
         m_listView->setFocus();
 
         m_settings = config.settings;
@@ -587,7 +585,7 @@ TForm1::StartupResult TForm1::startUp()
         m_listeGeaendert = false;
         m_buttonsAuf = false;
         QApplication::processEvents();
-        if (!ButtonDatenEinlesen())
+        if (!loadList())
             return StartupResult::EndProgram;
         if (m_listLoaded)
             startUpCheck();
@@ -597,20 +595,20 @@ TForm1::StartupResult TForm1::startUp()
     return StartupResult::Running;
 }
 
-void TForm1::startUpCheck()
+void MainWindow::startUpCheck()
 {
     if (m_options.firstArgument.compare(QStringLiteral("g"), Qt::CaseInsensitive) == 0) {
         if (!m_birthdays->reminderStart())
             close();
     } else if (m_settings.autostartCheck) {
-        ButtonGeburtstagscheckClick();
+        runBirthdayCheck();
     }
 }
 
-bool TForm1::ButtonDatenEinlesen()
+bool MainWindow::loadList()
 {
     m_listLoaded = false;
-    ButtonSetButtonsZu();
+    lockCommands();
     DatabaseStore::Paths storePaths{
         m_paths.resolve(m_settings.files.value(0)),
         m_paths.resolve(m_settings.files.value(1)),
@@ -644,18 +642,18 @@ bool TForm1::ButtonDatenEinlesen()
     if (!content || m_model->rowCount() == 0) {
         showCount();
         m_services.prompts.showError(QStringLiteral("Fehler beim Daten einlesen! Prüfen Sie die Datenbank-Datei!"));
-        ButtonSetButtonsAuf();
+        unlockCommands();
         return true;
     }
     m_listLoaded = true;
     showCount();
     selectRow(0);
     m_listView->setFocus();
-    ButtonSetButtonsAuf();
+    unlockCommands();
     return true;
 }
 
-bool TForm1::ButtonDatenSchreiben(QString* error, DatabaseStore::Overwrite overwrite)
+bool MainWindow::writeList(QString* error, DatabaseStore::Overwrite overwrite)
 {
     showCount(true);
     const bool written = m_store->save(m_model->records(), error, overwrite);
@@ -663,7 +661,7 @@ bool TForm1::ButtonDatenSchreiben(QString* error, DatabaseStore::Overwrite overw
     return written;
 }
 
-bool TForm1::ButtonDatensatzAendernClick()
+bool MainWindow::saveList()
 {
     if (!m_listLoaded)
         return false;
@@ -685,14 +683,14 @@ bool TForm1::ButtonDatensatzAendernClick()
         }
         overwrite = DatabaseStore::Overwrite::Always;
     }
-    ButtonSetButtonsZu();
+    lockCommands();
     setStatus(QStringLiteral("Datensatz-Liste wird gespeichert!"));
     QString error;
-    if (!ButtonDatenSchreiben(&error, overwrite)) {
+    if (!writeList(&error, overwrite)) {
         // The file on disk is untouched and the records stay here, so the user can make room and save again.
         setListeGeaendert(true);
         setStatus(QStringLiteral("Abbruch beim Speichern der Datensatz-Liste!"));
-        ButtonSetButtonsAuf();
+        unlockCommands();
         m_services.prompts.showError(
             QStringLiteral("Die Datensatz-Liste konnte nicht gespeichert werden (%1).\n\nDie Datenbank-Datei %2 ist "
                            "unverändert, und alle Änderungen sind noch im Programm. Bitte beheben Sie die Ursache "
@@ -703,18 +701,18 @@ bool TForm1::ButtonDatensatzAendernClick()
     }
     setListeGeaendert(false);
     setStatus(QStringLiteral("Datensatz-Liste erfolgreich gespeichert!"));
-    ButtonSetButtonsAuf();
+    unlockCommands();
     m_listView->setFocus();
     return true;
 }
 
-int TForm1::selectedRow() const
+int MainWindow::selectedRow() const
 {
     const QModelIndexList rows = m_listView->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.constFirst().row();
 }
 
-void TForm1::selectAfterChange(int row)
+void MainWindow::selectAfterChange(int row)
 {
     selectRow(row);
     showCount();
@@ -722,7 +720,7 @@ void TForm1::selectAfterChange(int row)
     setListeGeaendert(true);
 }
 
-void TForm1::focusNameEditor()
+void MainWindow::focusNameEditor()
 {
     // On the page "Weiteres" the name editor is hidden yet would take the focus, and the keys typed next
     // would rename the record unseen.
@@ -733,17 +731,17 @@ void TForm1::focusNameEditor()
         m_listView->setFocus();
 }
 
-void TForm1::JvListView1SelectItem()
+void MainWindow::JvListView1SelectItem()
 {
     const int row = selectedRow();
     if (row < 0)
         return;
     m_editor->fill(m_model->record(row));
-    ButtonAlterClick();
+    fillAges();
     setStatus(QString());
 }
 
-void TForm1::editorEntered(int)
+void MainWindow::editorEntered(int)
 {
     if (selectedRow() < 0) {
         m_services.prompts.inform(QStringLiteral("Bitte wählen Sie zuerst einen Datensatz aus der Liste unten aus!"));
@@ -754,7 +752,7 @@ void TForm1::editorEntered(int)
     setListeGeaendert(true);
 }
 
-void TForm1::editorLeft(int field)
+void MainWindow::editorLeft(int field)
 {
     const int row = selectedRow();
     if (row < 0)
@@ -772,13 +770,13 @@ void TForm1::editorLeft(int field)
         m_listView->scrollTo(m_model->index(newRow, 0));
 }
 
-void TForm1::commitFocusedEditor()
+void MainWindow::commitFocusedEditor()
 {
     if (const int field = m_editor->focusedField())
         editorLeft(field);
 }
 
-void TForm1::headerClicked(int section)
+void MainWindow::headerClicked(int section)
 {
     commitFocusedEditor();
     const Qt::SortOrder order = m_columnClicks.click(section);
@@ -789,43 +787,43 @@ void TForm1::headerClicked(int section)
         m_listView->scrollTo(m_model->index(row, 0));
 }
 
-void TForm1::ButtonNeuerDatensatzClick()
+void MainWindow::newRecord()
 {
     commitFocusedEditor();
-    ButtonSetButtonsZu();
+    lockCommands();
     setStatus(QStringLiteral("Neuer Datensatz wird eingefügt!"));
     showCount(true);
     selectAfterChange(m_model->appendRecord(AddressRecord()));
     setStatus(QStringLiteral("Neuer Datensatz erfolgreich eingefügt!"));
-    ButtonSetButtonsAuf();
+    unlockCommands();
     focusNameEditor();
 }
 
-void TForm1::ButtonDatensatzKopierenClick()
+void MainWindow::copyRecord()
 {
     commitFocusedEditor();
-    ButtonSetButtonsZu();
+    lockCommands();
     setStatus(QStringLiteral("Datensatz wird kopiert!"));
     const int row = selectedRow();
     if (row < 0) {
         const QString text = QStringLiteral("Bitte wählen Sie zuerst einen Datensatz aus!");
         m_services.prompts.inform(text);
         setStatus(text);
-        ButtonSetButtonsAuf();
+        unlockCommands();
         return;
     }
     showCount(true);
     const AddressRecord copy = m_model->record(row);
     selectAfterChange(m_model->insertRecord(copy));
     setStatus(QStringLiteral("Datensatz erfolgreich kopiert!"));
-    ButtonSetButtonsAuf();
+    unlockCommands();
     focusNameEditor();
 }
 
-void TForm1::ButtonDatensatzLoeschenClick()
+void MainWindow::deleteRecord()
 {
     commitFocusedEditor();
-    ButtonSetButtonsZu();
+    lockCommands();
     setStatus(QStringLiteral("Datensatz wird gelöscht!"));
     const int row = selectedRow();
     QString refusal;
@@ -846,44 +844,44 @@ void TForm1::ButtonDatensatzLoeschenClick()
         selectAfterChange(row > 0 ? row - 1 : 0);
         setStatus(QStringLiteral("Datensatz erfolgreich gelöscht!"));
     }
-    ButtonSetButtonsAuf();
+    unlockCommands();
     m_listView->setFocus();
 }
 
-void TForm1::ButtonAlterClick()
+void MainWindow::fillAges()
 {
-    ButtonSetButtonsZu();
+    lockCommands();
     m_editor->showAge(AgeDisplay::compute(m_editor->birthday(), m_editor->dateOfDeath(), m_services.clock.today()));
-    ButtonSetButtonsAuf();
+    unlockCommands();
 }
 
-void TForm1::ButtonDebugClick()
+void MainWindow::writeDebugDump()
 {
     DebugDump::write(m_paths.dataDirectory, m_model->records(), m_birthdays->lastListTable(),
                      m_birthdays->lastCheckTable());
 }
 
-BackupRestore TForm1::backupRestore()
+BackupRestore MainWindow::backupRestore()
 {
     return BackupRestore(m_store->paths().database, m_paths.userFolder, m_services.prompts,
                          [this](const QString& text) { setStatus(text); });
 }
 
-void TForm1::ButtonDatensicherung()
+void MainWindow::backUpData()
 {
     if (!m_store)
         return;
-    ButtonSetButtonsZu();
+    lockCommands();
     backupRestore().backup();
-    ButtonSetButtonsAuf();
+    unlockCommands();
     m_listView->setFocus();
 }
 
-void TForm1::ButtonWiederherstellung()
+void MainWindow::restoreData()
 {
     if (!m_store)
         return;
-    ButtonSetButtonsZu();
+    lockCommands();
     const auto outcome = backupRestore().restore();
     if (outcome == BackupRestore::RestoreOutcome::Restored) {
         // Closing must not offer to save the old list over the file just restored.
@@ -891,51 +889,51 @@ void TForm1::ButtonWiederherstellung()
         close();
         return;
     }
-    ButtonSetButtonsAuf();
+    unlockCommands();
     m_listView->setFocus();
 }
 
-void TForm1::EinstellungenKonfigurationClick()
+void MainWindow::openConfiguration()
 {
-    ButtonSetButtonsZu();
+    lockCommands();
     setStatus(QStringLiteral("Konfigurationsmenü!"));
     m_services.dialogs.run(*m_configDialog);
     setStatus(QString());
-    ButtonSetButtonsAuf();
+    unlockCommands();
     m_listView->setFocus();
 }
 
-void TForm1::ButtonGeburtstagscheckClick()
+void MainWindow::runBirthdayCheck()
 {
     commitFocusedEditor();
-    m_birthdays->ButtonGeburtstagscheckClick();
+    m_birthdays->runBirthdayCheck();
 }
 
-void TForm1::ButtonGeburtstagslisteErstellenClick()
+void MainWindow::makeBirthdayList()
 {
     commitFocusedEditor();
-    m_birthdays->ButtonGeburtstagslisteErstellenClick();
+    m_birthdays->makeBirthdayList();
 }
 
-void TForm1::JvImgBtnEMailVerfassenClick()
+void MainWindow::composeMail()
 {
     commitFocusedEditor();
-    m_mail->JvImgBtnEMailVerfassenClick();
+    m_mail->composeMail();
 }
 
-void TForm1::ButtonBeendenClick()
+void MainWindow::requestQuit()
 {
     close();
 }
 
-void TForm1::endProgram()
+void MainWindow::endProgram()
 {
     m_ending = true;
     close();
     QCoreApplication::exit(0);
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!m_started) {
@@ -946,7 +944,7 @@ void TForm1::showEvent(QShowEvent* event)
     }
 }
 
-void TForm1::writeColumnWidths()
+void MainWindow::writeColumnWidths()
 {
     QString widths;
     for (int column = 0; column < m_model->columnCount(); ++column)
@@ -955,7 +953,7 @@ void TForm1::writeColumnWidths()
         ConfigFile::writeValue(m_paths.configPath(), ConfigKeys::ListView, ConfigKeys::Spaltenbreite, widths);
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (m_ending || !m_settingsRead) {
         event->accept();
@@ -967,7 +965,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     if (m_listeGeaendert && m_settings.askSaveOnExit &&
         m_services.prompts.ask(QStringLiteral("Soll die Datensatz-Liste gespeichert werden?"))) {
         // Closing would throw the unsaved records away; the failure message has told the user why.
-        if (!ButtonDatensatzAendernClick()) {
+        if (!saveList()) {
             event->ignore();
             return;
         }
@@ -976,7 +974,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TForm1::restorePlacement()
+void MainWindow::restorePlacement()
 {
     WindowPlacement::restore(*this);
 }

@@ -3,12 +3,12 @@
 #include <QDialog>
 
 // "Info": what the program is and where it lives on the web.
-class TOKBottomDlg2 final : public QDialog
+class InfoDialog final : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TOKBottomDlg2(const QString& webSite, QWidget* parent = nullptr);
+    explicit InfoDialog(const QString& webSite, QWidget* parent = nullptr);
 
 signals:
     // The link label was clicked.

@@ -1,11 +1,11 @@
-#include "TOKBottomDlg1.h"
+#include "NothingDueNotice.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
-TOKBottomDlg1::TOKBottomDlg1(QWidget* parent) : QDialog(parent)
+NothingDueNotice::NothingDueNotice(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TOKBottomDlg1"));
     setWindowTitle(QStringLiteral("Geburtstags-Check"));
@@ -34,18 +34,18 @@ TOKBottomDlg1::TOKBottomDlg1(QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TOKBottomDlg1::setLimits(int daysAfter, int daysBefore)
+void NothingDueNotice::setLimits(int daysAfter, int daysBefore)
 {
     m_daysAfter = daysAfter;
     m_daysBefore = daysBefore;
 }
 
-QString TOKBottomDlg1::text() const
+QString NothingDueNotice::text() const
 {
     return m_label->text();
 }
 
-void TOKBottomDlg1::showEvent(QShowEvent* event)
+void NothingDueNotice::showEvent(QShowEvent* event)
 {
     m_label->setText(QStringLiteral("Keine Geburtstage in den letzten %1 und den nächsten %2 Tagen vorhanden!")
                          .arg(m_daysAfter)
@@ -54,7 +54,7 @@ void TOKBottomDlg1::showEvent(QShowEvent* event)
     m_timer->start();
 }
 
-void TOKBottomDlg1::done(int result)
+void NothingDueNotice::done(int result)
 {
     // A timer left running would close the next showing early.
     m_timer->stop();

@@ -1,4 +1,4 @@
-#include "TOKBottomDlg6.h"
+#include "BirthdayMailDialog.h"
 
 #include "BirthdayMail.h"
 
@@ -15,7 +15,7 @@ const QString kInternal = QStringLiteral("Interne Mailkomponente");
 
 } // namespace
 
-TOKBottomDlg6::TOKBottomDlg6(QWidget* parent) : QDialog(parent)
+BirthdayMailDialog::BirthdayMailDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TOKBottomDlg6"));
     setWindowTitle(QStringLiteral("Geburtstags-Mail"));
@@ -33,7 +33,7 @@ TOKBottomDlg6::TOKBottomDlg6(QWidget* parent) : QDialog(parent)
     for (int n = 1; n <= 5; ++n)
         m_template->addItem(QStringLiteral("Mail-Vorlage %1").arg(n));
     m_template->setCurrentIndex(-1);
-    connect(m_template, &QComboBox::currentIndexChanged, this, &TOKBottomDlg6::ComboBoxMailVorlageChange);
+    connect(m_template, &QComboBox::currentIndexChanged, this, &BirthdayMailDialog::ComboBoxMailVorlageChange);
     auto* templateLabel = new QLabel(QStringLiteral("Mail-&Vorlage:"), this);
     templateLabel->setBuddy(m_template);
 
@@ -66,30 +66,30 @@ TOKBottomDlg6::TOKBottomDlg6(QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TOKBottomDlg6::setTemplates(const QStringList& templates)
+void BirthdayMailDialog::setTemplates(const QStringList& templates)
 {
     m_templates = templates;
     if (m_template->currentIndex() >= 0)
         ComboBoxMailVorlageChange();
 }
 
-bool TOKBottomDlg6::externalProgram() const
+bool BirthdayMailDialog::externalProgram() const
 {
     return m_program->currentText() == kExternal;
 }
 
-int TOKBottomDlg6::templateNumber() const
+int BirthdayMailDialog::templateNumber() const
 {
     // The number that ends the item's text selects the template.
     return m_template->currentText().right(1).toInt();
 }
 
-QString TOKBottomDlg6::preview() const
+QString BirthdayMailDialog::preview() const
 {
     return m_preview->toPlainText();
 }
 
-void TOKBottomDlg6::showEvent(QShowEvent* event)
+void BirthdayMailDialog::showEvent(QShowEvent* event)
 {
     if (m_program->currentIndex() < 0)
         m_program->setCurrentText(m_externalByDefault ? kExternal : kInternal);
@@ -98,7 +98,7 @@ void TOKBottomDlg6::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TOKBottomDlg6::ComboBoxMailVorlageChange()
+void BirthdayMailDialog::ComboBoxMailVorlageChange()
 {
     m_preview->clear();
     m_preview->setPlainText(BirthdayMail::splitLines(m_templates.value(templateNumber() - 1)).join(u'\n'));

@@ -9,12 +9,12 @@ class QPushButton;
 
 // "Geburtstags-Check": the result of the check as a coloured check list. The ticks choose the
 // persons for the birthday mail; "Zum Programm" goes to the selected person's record.
-class TOKBottomDlg final : public QDialog
+class CheckResultDialog final : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TOKBottomDlg(QWidget* parent = nullptr);
+    explicit CheckResultDialog(QWidget* parent = nullptr);
 
     // Refills the list from entries, in their order; ticks are cleared.
     void showEntries(const QList<BirthdayCheck::Entry>& entries);
@@ -42,7 +42,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void BitBtnZumProgrammClick();
+    void goToProgram();
 
     QList<BirthdayCheck::Entry> m_entries;
     QListWidget* m_list = nullptr;
