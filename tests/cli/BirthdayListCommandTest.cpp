@@ -1,4 +1,4 @@
-#include "app/BirthdayListCommand.h"
+#include "cli/BirthdayListCommand.h"
 #include "config/ConfigFile.h"
 #include "records/FieldCatalog.h"
 #include "support/DatabaseLine.h"

@@ -1,4 +1,4 @@
-#include "app/CheckCommand.h"
+#include "cli/CheckCommand.h"
 #include "birthdays/ReminderNotice.h"
 #include "config/ConfigFile.h"
 #include "platform/DesktopNotifier.h"

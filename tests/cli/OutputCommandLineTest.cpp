@@ -1,4 +1,4 @@
-#include "app/OutputCommandLine.h"
+#include "cli/OutputCommandLine.h"
 #include "platform/XlsxSpreadsheet.h"
 #include "records/FieldCatalog.h"
 #include "support/DatabaseLine.h"
