@@ -1,6 +1,7 @@
 #include "KonturaApplication.h"
 
 #include "ErrorFilter.h"
+#include "app/Version.h"
 
 #include <QMessageBox>
 
@@ -11,7 +12,7 @@ KonturaApplication::KonturaApplication(int& argc, char** argv) : QApplication(ar
     setApplicationName(QStringLiteral("Kontura"));
     setOrganizationName(QStringLiteral("Kontura"));
     setApplicationDisplayName(QStringLiteral("Kontura"));
-    setApplicationVersion(QStringLiteral("2.1"));
+    setApplicationVersion(QLatin1StringView(Kontura::kVersion));
     m_reportError = [this](const QString& message) {
         QMessageBox::critical(activeWindow(), applicationDisplayName(), message);
     };

@@ -8,6 +8,7 @@
 #include "ReachCommands.h"
 #include "RecordEditorPanel.h"
 #include "WindowPlacement.h"
+#include "app/Version.h"
 #include "birthdays/AgeDisplay.h"
 #include "config/ConfigDialog.h"
 #include "config/ConfigFile.h"
@@ -45,7 +46,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Kontura 2.1");
+const QString kCaption = QStringLiteral("Kontura ") + QLatin1StringView(Kontura::kVersion);
 constexpr int kDefaultColumnWidth = 120;
 
 } // namespace

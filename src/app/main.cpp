@@ -1,6 +1,7 @@
 #include "GermanTranslation.h"
 #include "KonturaApplication.h"
 #include "MainWindow.h"
+#include "app/Version.h"
 #include "cli/BirthdayListCommand.h"
 #include "cli/CheckCommand.h"
 #include "cli/OutputCommandLine.h"
@@ -60,7 +61,7 @@ bool asksForHelpOrVersion(int argc, char** argv)
 void describe(QCoreApplication& app, QCommandLineParser& parser, const QCommandLineOption& dataDir)
 {
     app.setApplicationName(QStringLiteral("Kontura"));
-    app.setApplicationVersion(QStringLiteral("2.1"));
+    app.setApplicationVersion(QLatin1StringView(Kontura::kVersion));
     parser.setApplicationDescription(
         QStringLiteral("Adressbuch mit Geburtstagserinnerung\n\n"
                        "Ohne Fenster:\n"

@@ -1,6 +1,7 @@
 #include "CalendarExport.h"
 
 #include "BirthdayCheck.h"
+#include "app/Version.h"
 #include "config/Settings.h"
 #include "output/ContentLine.h"
 #include "records/DateText.h"
@@ -108,7 +109,7 @@ bool write(const QList<AddressRecord>& records, const Options& options, QIODevic
     const auto line = [&bytes](const QString& text) { bytes += ContentLine::fold(text.toUtf8()); };
     line(QStringLiteral("BEGIN:VCALENDAR"));
     line(QStringLiteral("VERSION:2.0"));
-    line(QStringLiteral("PRODID:-//Kontura//Kontura 2.1 Geburtstage//DE"));
+    line(QStringLiteral("PRODID:-//Kontura//Kontura %1 Geburtstage//DE").arg(QLatin1StringView(Kontura::kVersion)));
     line(QStringLiteral("CALSCALE:GREGORIAN"));
     line(QStringLiteral("X-WR-CALNAME:Geburtstage"));
     const auto flush = [&]() {

@@ -135,7 +135,7 @@ TEST(XlsxSpreadsheet, CellsTooLongOrWithNulAreShortenedAndNamed)
     };
     QStringList row;
     QStringList expectedShortened;
-    for (qsizetype i = 0; i < std::size(cases); ++i) {
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
         row.append(cases[i].value);
         if (cases[i].shortened)
             expectedShortened.append(XlsxSpreadsheet::columnLetters(int(i) + 1) + "2");
@@ -149,7 +149,7 @@ TEST(XlsxSpreadsheet, CellsTooLongOrWithNulAreShortenedAndNamed)
     EXPECT_EQ(shortened, expectedShortened);
     const QJsonObject cells = readWorkbook(sheet.path())["cells"].toObject();
     EXPECT_EQ(cells["A1"].toObject()["text"].toString(), "Kopf");
-    for (qsizetype i = 0; i < std::size(cases); ++i) {
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
         const QString ref = XlsxSpreadsheet::columnLetters(int(i) + 1) + "2";
         const QString text = cells[ref].toObject()["text"].toString();
         EXPECT_EQ(text.size(), cases[i].kept.size()) << cases[i].what;

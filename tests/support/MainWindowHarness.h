@@ -48,8 +48,9 @@ struct MainWindowHarness : ::testing::Test
     // Sets one value in the scratch folder's config.ini, creating the default file first.
     void config(const QString& section, const QString& key, const QString& value)
     {
-        if (!data.exists("config.ini"))
+        if (!data.exists("config.ini")) {
             ASSERT_TRUE(ConfigFile::createDefault(data.file("config.ini")));
+        }
         ASSERT_TRUE(ConfigFile::writeValue(data.file("config.ini"), section, key, value));
     }
 };
