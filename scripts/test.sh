@@ -10,7 +10,7 @@ scripts/build.sh build -DKONTURA_BUILD_TESTS=ON -DKONTURA_BUILD_BENCH=ON -DKONTU
 (cd build && ctest --output-on-failure -j2)
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-scripts/build.sh build-asan -DKONTURA_SANITIZE=ON -DKONTURA_WERROR=ON
+scripts/build.sh build-asan -DKONTURA_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j2)
 

@@ -1,6 +1,7 @@
 #include "BirthdayCommands.h"
 
 #include "MailCommands.h"
+#include "OperationLock.h"
 #include "birthdays/BirthdayList.h"
 #include "birthdays/BirthdayListOptionsDialog.h"
 #include "birthdays/BirthdayMail.h"
@@ -77,7 +78,7 @@ void BirthdayCommands::finish()
 
 void BirthdayCommands::runBirthdayCheck()
 {
-    m_window.lockCommands();
+    const OperationLock lock(m_window);
     m_window.setStatus(QStringLiteral("Geburtstags-Check gestartet!"));
     try {
         const Settings& settings = m_window.settings();
@@ -126,7 +127,7 @@ bool BirthdayCommands::reminderStart()
 void BirthdayCommands::makeBirthdayList()
 {
     const QString path = m_window.paths().resolve(m_window.settings().files.value(7));
-    m_window.lockCommands();
+    const OperationLock lock(m_window);
     m_window.setStatus(QStringLiteral("Geburtstagsliste wird erstellt und nach ") + path +
                        QStringLiteral(" gespeichert!"));
     // However the dialog is closed, the options as ticked then are used.
@@ -161,7 +162,7 @@ void BirthdayCommands::exportCalendar()
         {QStringLiteral("iCalendar-Dateien (*.ics);;Alle Dateien (*)"), QStringLiteral("ics")});
     if (path.isEmpty())
         return;
-    m_window.lockCommands();
+    const OperationLock lock(m_window);
     m_window.setStatus(QStringLiteral("Geburtstage werden als Kalender nach ") + path + QStringLiteral(" exportiert!"));
     const QList<AddressRecord>& records = m_window.recordList().records();
     const auto options = CalendarExport::Options::from(m_window.settings(), m_services.clock.now());

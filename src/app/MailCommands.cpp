@@ -1,5 +1,6 @@
 #include "MailCommands.h"
 
+#include "OperationLock.h"
 #include "config/ConfigDialog.h"
 #include "mail/MailWindow.h"
 #include "mail/Mailto.h"
@@ -36,7 +37,7 @@ void MailCommands::composeMail()
     if (!m_window.requireSelection())
         return;
     const int row = m_window.selectedRow();
-    m_window.lockCommands();
+    const OperationLock lock(m_window);
     try {
         const QString to = m_window.recordList().record(row).mailAddresses();
         const MailSettings settings = m_window.configDialog().mailSettings();
@@ -50,6 +51,5 @@ void MailCommands::composeMail()
     } catch (const std::exception&) {
         m_window.setStatus(QStringLiteral("Abbruch bei der E-Mail-Erzeugung!"));
     }
-    m_window.unlockCommands();
     m_window.listView().setFocus();
 }

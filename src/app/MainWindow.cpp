@@ -4,6 +4,7 @@
 #include "ConfigStartup.h"
 #include "DebugDump.h"
 #include "MailCommands.h"
+#include "OperationLock.h"
 #include "OutputCommands.h"
 #include "ReachCommands.h"
 #include "RecordEditorPanel.h"
@@ -609,7 +610,7 @@ void MainWindow::startUpCheck()
 bool MainWindow::loadList()
 {
     m_listLoaded = false;
-    lockCommands();
+    const OperationLock lock(*this);
     DatabaseStore::Paths storePaths{
         m_paths.resolve(m_settings.files.value(0)),
         m_paths.resolve(m_settings.files.value(1)),
@@ -684,7 +685,7 @@ bool MainWindow::saveList()
         }
         overwrite = DatabaseStore::Overwrite::Always;
     }
-    lockCommands();
+    const OperationLock lock(*this);
     setStatus(QStringLiteral("Datensatz-Liste wird gespeichert!"));
     QString error;
     if (!writeList(&error, overwrite)) {
@@ -791,40 +792,37 @@ void MainWindow::headerClicked(int section)
 void MainWindow::newRecord()
 {
     commitFocusedEditor();
-    lockCommands();
+    const OperationLock lock(*this);
     setStatus(QStringLiteral("Neuer Datensatz wird eingefügt!"));
     showCount(true);
     selectAfterChange(m_model->appendRecord(AddressRecord()));
     setStatus(QStringLiteral("Neuer Datensatz erfolgreich eingefügt!"));
-    unlockCommands();
     focusNameEditor();
 }
 
 void MainWindow::copyRecord()
 {
     commitFocusedEditor();
-    lockCommands();
+    const OperationLock lock(*this);
     setStatus(QStringLiteral("Datensatz wird kopiert!"));
     const int row = selectedRow();
     if (row < 0) {
         const QString text = QStringLiteral("Bitte wählen Sie zuerst einen Datensatz aus!");
         m_services.prompts.inform(text);
         setStatus(text);
-        unlockCommands();
         return;
     }
     showCount(true);
     const AddressRecord copy = m_model->record(row);
     selectAfterChange(m_model->insertRecord(copy));
     setStatus(QStringLiteral("Datensatz erfolgreich kopiert!"));
-    unlockCommands();
     focusNameEditor();
 }
 
 void MainWindow::deleteRecord()
 {
     commitFocusedEditor();
-    lockCommands();
+    const OperationLock lock(*this);
     setStatus(QStringLiteral("Datensatz wird gelöscht!"));
     const int row = selectedRow();
     QString refusal;
@@ -845,15 +843,13 @@ void MainWindow::deleteRecord()
         selectAfterChange(row > 0 ? row - 1 : 0);
         setStatus(QStringLiteral("Datensatz erfolgreich gelöscht!"));
     }
-    unlockCommands();
     m_listView->setFocus();
 }
 
 void MainWindow::fillAges()
 {
-    lockCommands();
+    const OperationLock lock(*this);
     m_editor->showAge(AgeDisplay::compute(m_editor->birthday(), m_editor->dateOfDeath(), m_services.clock.today()));
-    unlockCommands();
 }
 
 void MainWindow::writeDebugDump()
@@ -872,9 +868,8 @@ void MainWindow::backUpData()
 {
     if (!m_store)
         return;
-    lockCommands();
+    const OperationLock lock(*this);
     backupRestore().backup();
-    unlockCommands();
     m_listView->setFocus();
 }
 
@@ -882,7 +877,7 @@ void MainWindow::restoreData()
 {
     if (!m_store)
         return;
-    lockCommands();
+    const OperationLock lock(*this);
     const auto outcome = backupRestore().restore();
     if (outcome == BackupRestore::RestoreOutcome::Restored) {
         // Closing must not offer to save the old list over the file just restored.
@@ -890,17 +885,15 @@ void MainWindow::restoreData()
         close();
         return;
     }
-    unlockCommands();
     m_listView->setFocus();
 }
 
 void MainWindow::openConfiguration()
 {
-    lockCommands();
+    const OperationLock lock(*this);
     setStatus(QStringLiteral("Konfigurationsmenü!"));
     m_services.dialogs.run(*m_configDialog);
     setStatus(QString());
-    unlockCommands();
     m_listView->setFocus();
 }
 

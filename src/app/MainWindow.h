@@ -96,9 +96,11 @@ public:
     void makeBirthdayList();
     void composeMail();
 
-    // The operation lock: closes and opens the command buttons.
+    // The operation lock: closes and opens the command buttons. A command holds it through an
+    // OperationLock, which reopens it however the command ends.
     void lockCommands();
     void unlockCommands();
+    bool commandsLocked() const { return !m_buttonsAuf; }
 
     RecordListModel& recordList() const { return *m_model; }
     QTreeView& listView() const { return *m_listView; }

@@ -1,5 +1,6 @@
 #include "OutputCommands.h"
 
+#include "OperationLock.h"
 #include "RecordEditorPanel.h"
 #include "output/HtmlExport.h"
 #include "output/MailCsv.h"
@@ -62,7 +63,7 @@ void OutputCommands::saveRecordAsText()
     if (!m_window.requireSelection())
         return;
     const QString path = file(5);
-    m_window.lockCommands();
+    const OperationLock lock(m_window);
     m_window.setStatus(QStringLiteral("Datensatz wird nach ") + path + QStringLiteral(" gespeichert!"));
     // The editors, not the list: what is shown is exported, edits not yet stored included.
     const QStringList lines =
@@ -76,7 +77,7 @@ void OutputCommands::saveRecordAsText()
 void OutputCommands::saveListAsText()
 {
     const QString path = file(6);
-    m_window.lockCommands();
+    const OperationLock lock(m_window);
     const bool everything = m_services.prompts.ask(
         QStringLiteral("Sollen alle Informationen exportiert werden (wenn \"Nein\" dann werden nur die Adressdaten "
                        "exportiert)?"));
@@ -106,7 +107,7 @@ void OutputCommands::printRecord()
 {
     if (!m_window.requireSelection())
         return;
-    m_window.lockCommands();
+    const OperationLock lock(m_window);
     m_window.setStatus(QStringLiteral("Datensatz wird ausgedruckt!"));
     print(RecordTextBlock::lines(m_window.editorPanel().record(), m_window.settings().columnCaptions()),
           QStringLiteral("Datensatz erfolgreich ausgedruckt!"),
@@ -115,7 +116,7 @@ void OutputCommands::printRecord()
 
 void OutputCommands::printList()
 {
-    m_window.lockCommands();
+    const OperationLock lock(m_window);
     m_window.setStatus(QStringLiteral("Datensätze werden ausgedruckt!"));
     print(RecordTextBlock::listLines(m_window.recordList().records(), m_window.settings().columnCaptions(),
                                      RecordTextBlock::Dates::AsStored, RecordTextBlock::Content::Everything),
@@ -126,7 +127,7 @@ void OutputCommands::printList()
 void OutputCommands::exportWebPage()
 {
     const QString path = file(7);
-    m_window.lockCommands();
+    const OperationLock lock(m_window);
     m_window.setStatus(QStringLiteral("Datensätze werden in Webdatei exportiert!"));
     QString error;
     const QList<AddressRecord>& records = m_window.recordList().records();
@@ -153,7 +154,7 @@ QStringList OutputCommands::exportList(const QStringList& captions, const QList<
 
 void OutputCommands::exportSpreadsheet()
 {
-    m_window.lockCommands();
+    const OperationLock lock(m_window);
     m_window.setStatus(QStringLiteral("Datensätze werden nach Excel exportiert!"));
     QList<QStringList> rows;
     for (const AddressRecord& record : m_window.recordList().records())
@@ -183,7 +184,7 @@ void OutputCommands::exportSpreadsheet()
 void OutputCommands::exportMailCsv()
 {
     const QString path = file(9);
-    m_window.lockCommands();
+    const OperationLock lock(m_window);
     m_window.setStatus(QStringLiteral("Mail-Datensätze werden nach ") + path + QStringLiteral(" gespeichert!"));
     if (!writeFile(path, MailCsv::exportLines(m_window.recordList().records()),
                    QStringLiteral("Abbruch beim Export der Mail-Datensätze!")))
@@ -226,7 +227,7 @@ void OutputCommands::insertImported(const QList<AddressRecord>& records, const Q
 
 void OutputCommands::importMailCsv()
 {
-    m_window.lockCommands();
+    const OperationLock lock(m_window);
     // The box gets its line breaks as they were always written, LF then CR.
     const QString question = QStringLiteral(
         "Mit dieser Importfunktion können Datensätze aus einer Mailprogramm-Export-CSV-Datei (z.B. aus Outlook) "
@@ -251,17 +252,15 @@ void OutputCommands::importMailCsv()
         }
     }
     m_window.listView().setFocus();
-    m_window.unlockCommands();
 }
 
 void OutputCommands::exportVCards(const QList<AddressRecord>& records, const QString& suggestedName, bool oneRecord)
 {
-    m_window.lockCommands();
+    const OperationLock lock(m_window);
     const QString path = m_services.prompts.chooseSaveFile(
         QStringLiteral("Export --> vCard"), m_window.paths().dataDirectory + suggestedName, vcardFilter());
     if (path.isEmpty()) {
         m_window.listView().setFocus();
-        m_window.unlockCommands();
         return;
     }
     m_window.setStatus((oneRecord ? QStringLiteral("Datensatz wird als vCard nach ")
@@ -302,7 +301,7 @@ void OutputCommands::exportVCards()
 
 void OutputCommands::importVCards()
 {
-    m_window.lockCommands();
+    const OperationLock lock(m_window);
     const QString path = m_services.prompts.chooseOpenFile(QStringLiteral("Import <-- vCard"),
                                                            m_window.paths().dataDirectory, vcardFilter());
     if (!path.isEmpty()) {
@@ -356,5 +355,4 @@ void OutputCommands::importVCards()
         m_services.prompts.inform(QStringLiteral("Der Import ist abgeschlossen.") + summary);
     }
     m_window.listView().setFocus();
-    m_window.unlockCommands();
 }

@@ -1,5 +1,6 @@
 #include "ReachCommands.h"
 
+#include "OperationLock.h"
 #include "OutputCommands.h"
 #include "RecordEditorPanel.h"
 #include "dialogs/InfoDialog.h"
@@ -82,7 +83,7 @@ void ReachCommands::selectChosenRecord(const AddressRecord& chosen)
 
 void ReachCommands::openPhoneBookSearch()
 {
-    m_window.lockCommands();
+    const OperationLock lock(m_window);
     m_window.setStatus(QStringLiteral("Telefonbuch-Suche im Internet gestartet."));
     try {
         m_phoneBook->fill({}, {}, {});
@@ -100,7 +101,7 @@ void ReachCommands::openPhoneBookSearch()
 void ReachCommands::webLookUp(const QString& urlTemplate, const QString& started, const QString& failed,
                               bool withStreet)
 {
-    m_window.lockCommands();
+    const OperationLock lock(m_window);
     m_window.setStatus(started);
     const int row = m_window.selectedRow();
     if (row < 0) {
@@ -202,7 +203,7 @@ void ReachCommands::copyRecordToClipboard()
 {
     if (!m_window.requireSelection())
         return;
-    m_window.lockCommands();
+    const OperationLock lock(m_window);
     m_window.setStatus(QStringLiteral("Datensatz wird in Zwischenablage kopiert!"));
     // The editors as they stand: a value typed but not yet left is part of the copy.
     const QStringList lines =
@@ -215,7 +216,7 @@ void ReachCommands::copyAddressToClipboard()
 {
     if (!m_window.requireSelection())
         return;
-    m_window.lockCommands();
+    const OperationLock lock(m_window);
     m_window.setStatus(QStringLiteral("Adressdaten werden in die Zwischenablage kopiert!"));
     const QStringList lines = RecordTextBlock::addressLabel(m_window.editorPanel().record());
     m_services.clipboard.setText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
@@ -224,7 +225,7 @@ void ReachCommands::copyAddressToClipboard()
 
 void ReachCommands::copyMailAddress(int field)
 {
-    m_window.lockCommands();
+    const OperationLock lock(m_window);
     m_window.setStatus(QStringLiteral("E-Mail-Adresse wird in Zwischenablage kopiert!"));
     m_services.clipboard.setText(m_window.editorPanel().value(field));
     m_window.finishCommand(QStringLiteral("E-Mail-Adresse erfolgreich in Zwischenablage kopiert!"));

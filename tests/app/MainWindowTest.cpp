@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/OperationLock.h"
 #include "config/ConfigFile.h"
 #include "config/IniDocument.h"
 #include "platform/FolderLock.h"
@@ -251,4 +252,26 @@ TEST_F(MainWindowFixture, RemembersItsPlaceOnTheScreen)
     MainWindow& again = make();
     again.restorePlacement();
     EXPECT_EQ(again.geometry(), placed);
+}
+
+TEST_F(MainWindowFixture, TheOperationLockReopensTheButtonsOnEveryWayOut)
+{
+    prompts.expectQuestion("Es existiert noch keine Datenbank-Datei", true);
+    MainWindow& w = started();
+    QPushButton* newRecord = button("ButtonNeuerDatensatz");
+    try {
+        const OperationLock lock(w);
+        EXPECT_FALSE(newRecord->isEnabled());
+        throw std::runtime_error("a fault no command expected");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(newRecord->isEnabled());
+    EXPECT_TRUE(w.buttonsAuf());
+    {
+        // A command that reopens the lock itself, before a message, leaves it open at its end.
+        const OperationLock lock(w);
+        w.finishCommand(QStringLiteral("fertig"));
+        EXPECT_TRUE(newRecord->isEnabled());
+    }
+    EXPECT_TRUE(newRecord->isEnabled());
 }
