@@ -1,13 +1,16 @@
 #include "MainWindow.h"
 
 #include "BirthdayCommands.h"
+#include "ClipboardCommands.h"
 #include "ConfigStartup.h"
 #include "DebugDump.h"
+#include "HelpCommands.h"
 #include "MailCommands.h"
 #include "OperationLock.h"
 #include "OutputCommands.h"
-#include "ReachCommands.h"
 #include "RecordEditorPanel.h"
+#include "SearchCommands.h"
+#include "WebLookUpCommands.h"
 #include "WindowPlacement.h"
 #include "app/Version.h"
 #include "birthdays/AgeDisplay.h"
@@ -63,7 +66,10 @@ MainWindow::MainWindow(Services services, LaunchOptions options, QWidget* parent
     m_configDialog = new ConfigDialog(m_settings, m_services.prompts, this);
     m_mail = new MailCommands(*this, m_services);
     m_output = new OutputCommands(*this, m_services);
-    m_reach = new ReachCommands(*this, m_services);
+    m_search = new SearchCommands(*this, m_services);
+    m_webLookUps = new WebLookUpCommands(*this, m_services);
+    m_help = new HelpCommands(*this, m_services);
+    m_clipboard = new ClipboardCommands(*this, m_services);
     m_birthdays = new BirthdayCommands(*this, m_services);
 }
 
@@ -140,7 +146,7 @@ void MainWindow::buildUi()
     bottomRow->addWidget(m_quitButton);
     m_searchButton = new QPushButton(QStringLiteral("Suche"), m_listGroup);
     m_searchButton->setObjectName(QStringLiteral("ButtonSuche"));
-    connect(m_searchButton, &QPushButton::clicked, this, [this] { run(m_reach, &ReachCommands::openSearchDialog); });
+    connect(m_searchButton, &QPushButton::clicked, this, [this] { run(m_search, &SearchCommands::openSearchDialog); });
     bottomRow->addWidget(m_searchButton);
     listColumn->addLayout(bottomRow);
     groupLayout->addLayout(listColumn, 1);
@@ -195,33 +201,38 @@ void MainWindow::buildUi()
         connect(button, &QToolButton::clicked, this, handler);
         return button;
     };
-    const auto reach = [this](void (ReachCommands::*command)()) { return [this, command] { run(m_reach, command); }; };
+    // The helper is looked up at the click: the buttons and menus are built before the helpers exist.
+    const auto on = [this](auto helper, auto command) {
+        return [this, helper, command] { run(this->*helper, command); };
+    };
     const QString terms = QStringLiteral("\n(Nutzungsbedingungen des Online-Anbieters sind zu beachten)");
     QToolButton* cacheButton =
         iconButton(Place::Names, "JvImgBtnCache", QStringLiteral("In Zwischenablage (Alle Infos)"), "edit-copy",
-                   QStringLiteral("A"), reach(&ReachCommands::copyRecordToClipboard));
-    QToolButton* cacheAddressButton =
-        iconButton(Place::Names, "JvImgBtnCacheAdresse", QStringLiteral("In Zwischenablage (Adressdaten)"),
-                   "edit-paste", QStringLiteral("B"), reach(&ReachCommands::copyAddressToClipboard));
-    QToolButton* phoneBookButton =
-        iconButton(Place::Address, "JvImgBtnTelefonbuchSuche", QStringLiteral("Telefonbuch-Suche (Internet)") + terms,
-                   "system-search", QStringLiteral("T"), reach(&ReachCommands::openPhoneBookSearch));
-    QToolButton* mapButton = iconButton(Place::Address, "JvImgBtnKarte", QStringLiteral("Karte (Internet)") + terms,
-                                        "mark-location", QStringLiteral("K"), reach(&ReachCommands::showMap));
+                   QStringLiteral("A"), on(&MainWindow::m_clipboard, &ClipboardCommands::copyRecordToClipboard));
+    QToolButton* cacheAddressButton = iconButton(
+        Place::Names, "JvImgBtnCacheAdresse", QStringLiteral("In Zwischenablage (Adressdaten)"), "edit-paste",
+        QStringLiteral("B"), on(&MainWindow::m_clipboard, &ClipboardCommands::copyAddressToClipboard));
+    QToolButton* phoneBookButton = iconButton(
+        Place::Address, "JvImgBtnTelefonbuchSuche", QStringLiteral("Telefonbuch-Suche (Internet)") + terms,
+        "system-search", QStringLiteral("T"), on(&MainWindow::m_webLookUps, &WebLookUpCommands::openPhoneBookSearch));
+    QToolButton* mapButton =
+        iconButton(Place::Address, "JvImgBtnKarte", QStringLiteral("Karte (Internet)") + terms, "mark-location",
+                   QStringLiteral("K"), on(&MainWindow::m_webLookUps, &WebLookUpCommands::showMap));
     QToolButton* weatherButton =
         iconButton(Place::Address, "JvImgBtnWetter", QStringLiteral("Wetter (Internet)") + terms, "weather-clear",
-                   QStringLiteral("W"), reach(&ReachCommands::showWeather));
-    QToolButton* privateMailButton = iconButton(Place::PrivateMail, "ButtonCacheEMailPrivat",
-                                                QStringLiteral("E-Mail-Adresse in Zwischenablage kopieren"), "",
-                                                QStringLiteral("C"), reach(&ReachCommands::copyPrivateMailToClipboard));
+                   QStringLiteral("W"), on(&MainWindow::m_webLookUps, &WebLookUpCommands::showWeather));
+    QToolButton* privateMailButton = iconButton(
+        Place::PrivateMail, "ButtonCacheEMailPrivat", QStringLiteral("E-Mail-Adresse in Zwischenablage kopieren"), "",
+        QStringLiteral("C"), on(&MainWindow::m_clipboard, &ClipboardCommands::copyPrivateMailToClipboard));
     QToolButton* businessMailButton = iconButton(
         Place::BusinessMail, "ButtonCacheEMailGesch", QStringLiteral("E-Mail-Adresse in Zwischenablage kopieren"), "",
-        QStringLiteral("C"), reach(&ReachCommands::copyBusinessMailToClipboard));
+        QStringLiteral("C"), on(&MainWindow::m_clipboard, &ClipboardCommands::copyBusinessMailToClipboard));
     QToolButton* linkChooseButton =
         iconButton(Place::Link, "JvImgBtnLinkAuswahl", QStringLiteral("Link auswählen"), "document-open",
-                   QStringLiteral("Ändern"), reach(&ReachCommands::chooseLink));
-    QToolButton* linkOpenButton = iconButton(Place::Link, "JvImgBtnLinkStarten", QStringLiteral("Link aufrufen"),
-                                             "go-jump", QStringLiteral("Öffnen"), reach(&ReachCommands::openLink));
+                   QStringLiteral("Ändern"), on(&MainWindow::m_webLookUps, &WebLookUpCommands::chooseLink));
+    QToolButton* linkOpenButton =
+        iconButton(Place::Link, "JvImgBtnLinkStarten", QStringLiteral("Link aufrufen"), "go-jump",
+                   QStringLiteral("Öffnen"), on(&MainWindow::m_webLookUps, &WebLookUpCommands::openLink));
     QToolButton* mailButton =
         m_editor->addButton(Place::Names, "JvImgBtnEMailVerfassen", QStringLiteral("E-Mail schreiben"),
                             QStringLiteral("mail-message-new"), QStringLiteral("@"));
@@ -304,19 +315,24 @@ void MainWindow::buildMenu()
           output(&OutputCommands::exportRecordVCard));
     entry(record, QStringLiteral("Drucken"), "DatensatzDrucken1", output(&OutputCommands::printRecord),
           QStringLiteral("DatensatzDrucken"));
-    const auto reach = [this](void (ReachCommands::*command)()) { return [this, command] { run(m_reach, command); }; };
+    // The helper is looked up at the click: the buttons and menus are built before the helpers exist.
+    const auto on = [this](auto helper, auto command) {
+        return [this, helper, command] { run(this->*helper, command); };
+    };
     entry(record, QStringLiteral("In Zwischenablage (Alle Infos)"), "InZwischenablageAlleInfos1",
-          reach(&ReachCommands::copyRecordToClipboard), QStringLiteral("DatensatzCache"));
+          on(&MainWindow::m_clipboard, &ClipboardCommands::copyRecordToClipboard), QStringLiteral("DatensatzCache"));
     entry(record, QStringLiteral("In Zwischenablage (Adressdaten)"), "InZwischenablageAdressdaten1",
-          reach(&ReachCommands::copyAddressToClipboard), QStringLiteral("DatensatzCacheAdresse"));
+          on(&MainWindow::m_clipboard, &ClipboardCommands::copyAddressToClipboard),
+          QStringLiteral("DatensatzCacheAdresse"));
     entry(record, QStringLiteral("E-Mail schreiben"), "eMailverfassen1", &MainWindow::composeMail,
           QStringLiteral("DatensatzEMail"));
     entry(record, QStringLiteral("Telefonbuch-Suche (Internet)"), "TelefonbuchSucheInternet1",
-          reach(&ReachCommands::openPhoneBookSearch), QStringLiteral("DatensatzTelefonbuchSuche"));
-    entry(record, QStringLiteral("Karte (Internet)"), "KarteInternet1", reach(&ReachCommands::showMap),
-          QStringLiteral("DatensatzKarte"));
-    entry(record, QStringLiteral("Wetter (Internet)"), "WetterInternet1", reach(&ReachCommands::showWeather),
-          QStringLiteral("DatensatzWetter"));
+          on(&MainWindow::m_webLookUps, &WebLookUpCommands::openPhoneBookSearch),
+          QStringLiteral("DatensatzTelefonbuchSuche"));
+    entry(record, QStringLiteral("Karte (Internet)"), "KarteInternet1",
+          on(&MainWindow::m_webLookUps, &WebLookUpCommands::showMap), QStringLiteral("DatensatzKarte"));
+    entry(record, QStringLiteral("Wetter (Internet)"), "WetterInternet1",
+          on(&MainWindow::m_webLookUps, &WebLookUpCommands::showWeather), QStringLiteral("DatensatzWetter"));
 
     QMenu* list = menuBar()->addMenu(QStringLiteral("Datensatz-&Liste"));
     list->setObjectName(QStringLiteral("MenuDatensatzListe"));
@@ -345,7 +361,7 @@ void MainWindow::buildMenu()
     entry(list, QStringLiteral("Export --> vCard"), "ExportVCard1", output(&OutputCommands::exportVCards));
     entry(list, QStringLiteral("Import <-- vCard"), "ImportVCard1", output(&OutputCommands::importVCards));
     entry(
-        list, QStringLiteral("Suche"), "Suche1", [this] { run(m_reach, &ReachCommands::openSearchDialog); },
+        list, QStringLiteral("Suche"), "Suche1", [this] { run(m_search, &SearchCommands::openSearchDialog); },
         QStringLiteral("DatensatzlisteSuchen"));
 
     QMenu* birthdays = menuBar()->addMenu(QStringLiteral("&Geburtstage"));
@@ -373,11 +389,13 @@ void MainWindow::buildMenu()
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&?"));
     help->setObjectName(QStringLiteral("MenuHilfe"));
-    entry(help, QStringLiteral("Info"), "Info1", reach(&ReachCommands::showInfo), QStringLiteral("Info"));
-    entry(help, QStringLiteral("Anleitung"), "Anleitung1", reach(&ReachCommands::openManual),
+    entry(help, QStringLiteral("Info"), "Info1", on(&MainWindow::m_help, &HelpCommands::showInfo),
+          QStringLiteral("Info"));
+    entry(help, QStringLiteral("Anleitung"), "Anleitung1", on(&MainWindow::m_help, &HelpCommands::openManual),
           QStringLiteral("Anleitung"));
-    entry(help, QStringLiteral("FAQ im Internet"), "FAQimInternet1", reach(&ReachCommands::openFaq));
-    entry(help, QStringLiteral("Kontura im Internet"), "KonturaimInternet1", reach(&ReachCommands::openWebsite));
+    entry(help, QStringLiteral("FAQ im Internet"), "FAQimInternet1", on(&MainWindow::m_help, &HelpCommands::openFaq));
+    entry(help, QStringLiteral("Kontura im Internet"), "KonturaimInternet1",
+          on(&MainWindow::m_help, &HelpCommands::openWebsite));
 }
 
 void MainWindow::hideSwitchedOffCommands()
@@ -457,7 +475,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         if (plain && text.size() == 1 && text[0].isPrint() && text[0] != u' ') {
             commitFocusedEditor();
-            m_reach->openSearch(text);
+            m_search->openSearch(text);
             return true;
         }
     }
@@ -533,7 +551,8 @@ void MainWindow::applySettings()
     m_debugButton->setVisible(m_settings.debug);
     hideSwitchedOffCommands();
     m_birthdays->applySettings(m_settings);
-    m_reach->applySettings(m_settings);
+    m_search->applySettings(m_settings);
+    m_webLookUps->applySettings(m_settings);
     m_mail->mailWindow().setConfigurationVisible(
         m_settings.featureEnabled(QStringLiteral("EinstellungenKonfiguration")));
     m_configDialog->setConfigPath(m_paths.configPath());

@@ -16,7 +16,10 @@ class AddressRecord;
 class BirthdayCommands;
 class MailCommands;
 class OutputCommands;
-class ReachCommands;
+class ClipboardCommands;
+class HelpCommands;
+class SearchCommands;
+class WebLookUpCommands;
 class Clipboard;
 class Printer;
 class Spreadsheet;
@@ -109,7 +112,10 @@ public:
     BirthdayCommands& birthdays() const { return *m_birthdays; }
     MailCommands& mail() const { return *m_mail; }
     OutputCommands& output() const { return *m_output; }
-    ReachCommands& reach() const { return *m_reach; }
+    SearchCommands& search() const { return *m_search; }
+    WebLookUpCommands& webLookUps() const { return *m_webLookUps; }
+    HelpCommands& help() const { return *m_help; }
+    ClipboardCommands& clipboard() const { return *m_clipboard; }
     // The selected row, or -1.
     int selectedRow() const;
     const AppPaths& paths() const { return m_paths; }
@@ -189,7 +195,10 @@ private:
     BirthdayCommands* m_birthdays = nullptr;
     MailCommands* m_mail = nullptr;
     OutputCommands* m_output = nullptr;
-    ReachCommands* m_reach = nullptr;
+    SearchCommands* m_search = nullptr;
+    WebLookUpCommands* m_webLookUps = nullptr;
+    HelpCommands* m_help = nullptr;
+    ClipboardCommands* m_clipboard = nullptr;
     ColumnSort::ClickState m_columnClicks;
     QTreeView* m_listView = nullptr;
     QGroupBox* m_listGroup = nullptr;

@@ -1,5 +1,8 @@
-#include "app/ReachCommands.h"
+#include "app/ClipboardCommands.h"
+#include "app/HelpCommands.h"
 #include "app/RecordEditorPanel.h"
+#include "app/SearchCommands.h"
+#include "app/WebLookUpCommands.h"
 #include "config/ConfigFile.h"
 #include "dialogs/SearchDialog.h"
 #include "records/FieldCatalog.h"
@@ -119,7 +122,7 @@ TEST_F(ReachFixture, SearchResultsGoToTheSpreadsheet)
         d.findChild<QPushButton*>("ButtonSucheExcelExport")->click();
         d.close();
     });
-    w.reach().openSearchDialog();
+    w.search().openSearchDialog();
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_TRUE(opener.opened.first().toLocalFile().endsWith(".xlsx"));
 }
@@ -152,7 +155,7 @@ TEST_F(ReachFixture, LookUpsFillTheirTemplatesFromTheSelectedRecord)
 
     w.listView().clearSelection();
     prompts.expectMessage("Bitte wählen Sie zuerst einen Datensatz aus!");
-    w.reach().showMap();
+    w.webLookUps().showMap();
     EXPECT_TRUE(w.buttonsAuf());
     EXPECT_EQ(opener.opened.size(), 4);
 }
@@ -172,7 +175,7 @@ TEST_F(ReachFixture, LinksAreChosenAndOpenedByWhatTheyName)
     for (const QString& target : {data.file("brief.txt"), data.file("ordner"), QStringLiteral("WWW.example.org"),
                                   QStringLiteral("https://example.org/seite")}) {
         link->setText(target);
-        w.reach().openLink();
+        w.webLookUps().openLink();
     }
     ASSERT_EQ(opener.opened.size(), 4);
     EXPECT_EQ(opener.opened[0].toLocalFile(), data.file("brief.txt"));
@@ -182,7 +185,7 @@ TEST_F(ReachFixture, LinksAreChosenAndOpenedByWhatTheyName)
 
     link->setText("ftp.example.org");
     prompts.expectMessage("Definieren Sie zuerst über den Button \"Ändern\" eine existierende Datei!");
-    w.reach().openLink();
+    w.webLookUps().openLink();
 }
 
 TEST_F(ReachFixture, AChosenFileTheDatabaseCannotStoreIsNotLinked)
@@ -224,7 +227,7 @@ TEST_F(ReachFixture, HelpMenuOpensManualPagesAndInfo)
 
     opener.succeed = false;
     prompts.expectMessage("Fehler beim Anzeigen der Anleitung!");
-    w.reach().openManual();
+    w.help().openManual();
 }
 
 // The manual is the user's reference for the menus: each entry must be found in it under the text the
@@ -266,5 +269,5 @@ TEST_F(ReachFixture, ClipboardCopiesTakeTheEditorsAsTheyStand)
 
     w.listView().clearSelection();
     prompts.expectMessage("Bitte wählen Sie zuerst einen Datensatz aus der Liste unten aus!");
-    w.reach().copyRecordToClipboard();
+    w.clipboard().copyRecordToClipboard();
 }

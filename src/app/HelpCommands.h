@@ -1,0 +1,29 @@
+#pragma once
+
+#include "MainWindow.h"
+
+#include <QObject>
+
+class InfoDialog;
+
+// The help menu: the manual, the product's web pages and the info dialog.
+class HelpCommands final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The product's web site; the FAQ and the home page lie below it.
+    static constexpr char kWebSite[] = "https://www.kontura.example.org";
+
+    HelpCommands(MainWindow& window, MainWindow::Services services);
+
+    void openManual();
+    void openFaq();
+    void openWebsite();
+    void showInfo();
+
+private:
+    MainWindow& m_window;
+    MainWindow::Services m_services;
+    InfoDialog* m_info = nullptr;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "MainWindow.h"
+
+#include <QObject>
+
+class AddressRecord;
+class SearchDialog;
+
+// The search over the whole list: its dialog, opened from the button, the menu or by typing into the
+// list, and the record it hands back.
+class SearchCommands final : public QObject
+{
+    Q_OBJECT
+
+public:
+    SearchCommands(MainWindow& window, MainWindow::Services services);
+
+    void applySettings(const Settings& settings);
+
+    void openSearchDialog() { openSearch({}); }
+    // handOver: the character typed into the list that opened the search, or empty.
+    void openSearch(const QString& handOver);
+
+    SearchDialog& searchDialog() const { return *m_search; }
+
+private:
+    void selectChosenRecord(const AddressRecord& chosen);
+
+    MainWindow& m_window;
+    MainWindow::Services m_services;
+    SearchDialog* m_search = nullptr;
+};
