@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/Settings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,8 @@ struct AppPaths
     // A configured file name with a folder part ("/" or "\") is used as it is; a bare name lies in the
     // data folder, and an empty one names the data folder itself.
     QString resolve(const QString& configuredName) const;
+    // Where one of the configured files lies.
+    QString resolve(const Settings& settings, DataFile which) const { return resolve(settings.file(which)); }
 
     // The manual: beside the program when it lies there (a build or a portable folder), else where an
     // installation puts it (share/kontura beside bin); the first when neither exists, so the failure

@@ -126,7 +126,7 @@ bool BirthdayCommands::reminderStart()
 
 void BirthdayCommands::makeBirthdayList()
 {
-    const QString path = m_window.paths().resolve(m_window.settings().files.value(7));
+    const QString path = m_window.paths().resolve(m_window.settings(), DataFile::BirthdayList);
     const OperationLock lock(m_window);
     m_window.setStatus(QStringLiteral("Geburtstagsliste wird erstellt und nach ") + path +
                        QStringLiteral(" gespeichert!"));

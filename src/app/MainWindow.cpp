@@ -631,10 +631,10 @@ bool MainWindow::loadList()
     m_listLoaded = false;
     const OperationLock lock(*this);
     DatabaseStore::Paths storePaths{
-        m_paths.resolve(m_settings.files.value(0)),
-        m_paths.resolve(m_settings.files.value(1)),
-        m_paths.resolve(m_settings.files.value(2)),
-        m_paths.resolve(m_settings.files.value(3)),
+        m_paths.resolve(m_settings, DataFile::Database),
+        m_paths.resolve(m_settings, DataFile::Backup1),
+        m_paths.resolve(m_settings, DataFile::Backup2),
+        m_paths.resolve(m_settings, DataFile::Backup3),
         m_paths.configPath(),
         m_paths.dataDirectory,
         m_paths.oldFileCandidates(QStringLiteral("daten.kx")),

@@ -34,9 +34,9 @@ OutputCommands::OutputCommands(MainWindow& window, MainWindow::Services services
 {
 }
 
-QString OutputCommands::file(int number) const
+QString OutputCommands::file(DataFile which) const
 {
-    return m_window.paths().resolve(m_window.settings().files.value(number - 1));
+    return m_window.paths().resolve(m_window.settings(), which);
 }
 
 bool OutputCommands::writeFile(const QString& path, const QStringList& lines, const QString& failureStatus)
@@ -62,7 +62,7 @@ void OutputCommands::saveRecordAsText()
 {
     if (!m_window.requireSelection())
         return;
-    const QString path = file(5);
+    const QString path = file(DataFile::RecordText);
     const OperationLock lock(m_window);
     m_window.setStatus(QStringLiteral("Datensatz wird nach ") + path + QStringLiteral(" gespeichert!"));
     // The editors, not the list: what is shown is exported, edits not yet stored included.
@@ -76,7 +76,7 @@ void OutputCommands::saveRecordAsText()
 
 void OutputCommands::saveListAsText()
 {
-    const QString path = file(6);
+    const QString path = file(DataFile::ListText);
     const OperationLock lock(m_window);
     const bool everything = m_services.prompts.ask(
         QStringLiteral("Sollen alle Informationen exportiert werden (wenn \"Nein\" dann werden nur die Adressdaten "
@@ -126,7 +126,7 @@ void OutputCommands::printList()
 
 void OutputCommands::exportWebPage()
 {
-    const QString path = file(7);
+    const QString path = file(DataFile::WebPage);
     const OperationLock lock(m_window);
     m_window.setStatus(QStringLiteral("Datensätze werden in Webdatei exportiert!"));
     QString error;
@@ -183,7 +183,7 @@ void OutputCommands::exportSpreadsheet()
 
 void OutputCommands::exportMailCsv()
 {
-    const QString path = file(9);
+    const QString path = file(DataFile::MailCsv);
     const OperationLock lock(m_window);
     m_window.setStatus(QStringLiteral("Mail-Datensätze werden nach ") + path + QStringLiteral(" gespeichert!"));
     if (!writeFile(path, MailCsv::exportLines(m_window.recordList().records()),

@@ -36,7 +36,7 @@ private:
     bool writeFile(const QString& path, const QStringList& lines, const QString& failureStatus);
     void openFile(const QString& path, const QString& failureMessage);
     void print(const QStringList& lines, const QString& succeeded, const QString& failed);
-    QString file(int number) const;
+    QString file(DataFile which) const;
     // Asks where, then writes records as vCards; the texts name a record or the list.
     void exportVCards(const QList<AddressRecord>& records, const QString& suggestedName, bool oneRecord);
     // The import file's bytes; nullopt after saying why it cannot be read.

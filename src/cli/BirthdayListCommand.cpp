@@ -35,7 +35,7 @@ int run(const QStringList& arguments, const QString& programDirectory, QTextStre
         return 2;
     }
     const QString path =
-        parser.isSet(outFile) ? parser.value(outFile) : data->paths.resolve(data->settings.files.value(7));
+        parser.isSet(outFile) ? parser.value(outFile) : data->paths.resolve(data->settings, DataFile::BirthdayList);
     if (!TextFile::writeLines(path, *lines, &error)) {
         err << "Die Geburtstagsliste kann nicht nach " << path << " geschrieben werden: " << error << Qt::endl;
         return 2;

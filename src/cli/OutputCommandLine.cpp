@@ -57,10 +57,10 @@ bool appendAndSave(const TerminalData& data, QList<AddressRecord> records, QText
             << lock.holder() << "). Bitte schließen Sie es und versuchen Sie es erneut." << Qt::endl;
         return false;
     }
-    DatabaseStore store({paths.resolve(settings.files.value(0)),
-                         paths.resolve(settings.files.value(1)),
-                         paths.resolve(settings.files.value(2)),
-                         paths.resolve(settings.files.value(3)),
+    DatabaseStore store({paths.resolve(settings, DataFile::Database),
+                         paths.resolve(settings, DataFile::Backup1),
+                         paths.resolve(settings, DataFile::Backup2),
+                         paths.resolve(settings, DataFile::Backup3),
                          paths.configPath(),
                          paths.dataDirectory,
                          {}},
@@ -208,12 +208,12 @@ int runExport(const QStringList& arguments, const QString& programDirectory, QTe
         return exportWorkbook(*data, parser.value(outFile), out, err);
 
     QStringList lines;
-    int fileNumber = 6;
+    DataFile file = DataFile::ListText;
     if (kind == u"html") {
-        fileNumber = 7;
+        file = DataFile::WebPage;
     } else if (kind == u"csv") {
         lines = MailCsv::exportLines(data->records);
-        fileNumber = 9;
+        file = DataFile::MailCsv;
     } else {
         lines = RecordTextBlock::listLines(
             data->records, data->settings.columnCaptions(), RecordTextBlock::Dates::DayMonthYear,
@@ -222,7 +222,7 @@ int runExport(const QStringList& arguments, const QString& programDirectory, QTe
     // vCards and the calendar have no file name in config.ini; the window suggests the same names.
     const QString configured = kind == u"vcard"  ? data->paths.dataDirectory + QStringLiteral("Adressen.vcf")
                                : kind == u"ical" ? data->paths.dataDirectory + QStringLiteral("Geburtstage.ics")
-                                                 : data->paths.resolve(data->settings.files.value(fileNumber - 1));
+                                                 : data->paths.resolve(data->settings, file);
     const QString path = parser.isSet(outFile) ? parser.value(outFile) : configured;
     QString error;
     // The page, the cards and the calendar are streamed into the file: they are far larger than the list.
@@ -292,8 +292,7 @@ int runImportVcard(const QStringList& arguments, const QString& programDirectory
                        "2: Fehler."));
     parser.addPositionalArgument(QStringLiteral("datei"), QStringLiteral("Die vCard-Datei (.vcf)."));
     int status = 2;
-    auto input =
-        readImportInput(parser, QStringLiteral("import-vcard"), arguments, programDirectory, out, err, status);
+    auto input = readImportInput(parser, QStringLiteral("import-vcard"), arguments, programDirectory, out, err, status);
     if (!input)
         return status;
     VCardReader::Import import = VCardReader::read(std::exchange(input->bytes, {}), input->data.settings.separator);

@@ -87,7 +87,7 @@ std::optional<TerminalData> TerminalData::load(const QCommandLineParser& parser,
     auto data = loadSettings(parser, programDirectory, err);
     if (!data)
         return std::nullopt;
-    const QString database = data->paths.resolve(data->settings.files.value(0));
+    const QString database = data->paths.resolve(data->settings, DataFile::Database);
     // A dangling link is no fresh install: it stays an error.
     if (missing == MissingDatabase::Empty && !QFileInfo(database).isSymLink() && !QFileInfo::exists(database))
         return data;

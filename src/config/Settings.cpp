@@ -21,8 +21,8 @@ QString captionList(const IniDocument& ini, const QString& key)
 std::optional<Rgb> namedColour(const QString& value)
 {
     static const QList<std::pair<QString, Rgb>> names = {
-        {"rot", {255, 0, 0}},      {"gruen", {0, 255, 0}},       {"gelb", {255, 255, 0}},
-        {"blau", {0, 0, 255}},     {"silber", {192, 192, 192}}, {"orange", {255, 128, 0}},
+        {"rot", {255, 0, 0}},  {"gruen", {0, 255, 0}},      {"gelb", {255, 255, 0}},
+        {"blau", {0, 0, 255}}, {"silber", {192, 192, 192}}, {"orange", {255, 128, 0}},
     };
     const QString lowered = value.toLower();
     for (const auto& [name, rgb] : names) {
@@ -64,8 +64,9 @@ void Settings::readFiles(const IniDocument& ini)
     files.clear();
     for (int n = 1; n <= 9; ++n)
         files.append(ini.value(Dateien, datei(n), QString()));
-    if (files[8].isEmpty())
-        files[8] = DefaultConfig::defaultValue(Dateien, datei(9));
+    // An empty Datei9 takes the default name: the mail CSV export needs one.
+    if (const auto csv = qsizetype(DataFile::MailCsv); files[csv].isEmpty())
+        files[csv] = DefaultConfig::defaultValue(Dateien, datei(9));
 }
 
 void Settings::readSeparator(const IniDocument& ini)

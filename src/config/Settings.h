@@ -35,9 +35,25 @@ struct Rgb
     bool operator==(const Rgb&) const = default;
 };
 
+// The files of [Dateien], in the order of their keys Datei1 .. Datei9.
+enum class DataFile
+{
+    Database,
+    Backup1,
+    Backup2,
+    Backup3,
+    RecordText,
+    ListText,
+    WebPage,
+    BirthdayList,
+    MailCsv,
+};
+
 struct Settings
 {
-    QStringList files; // Datei1 .. Datei9 as written in the file
+    QStringList files; // Datei1 .. Datei9 as written in the file; see file()
+    // The configured name of one file, as written (relative names lie in the data folder).
+    QString file(DataFile which) const { return files.value(int(which)); }
 
     QString groupBoxCaptions;
     QString labels1;
@@ -68,7 +84,7 @@ struct Settings
     Rgb colourLeft{255, 255, 0};
     Rgb colourRight{255, 128, 0};
 
-    QString columnWidthsText;              // as read, to tell at close whether it changed
+    QString columnWidthsText;               // as read, to tell at close whether it changed
     QList<std::optional<int>> columnWidths; // 30 entries; nullopt leaves a column as it is
 
     bool featureEnabled(const QString& key) const { return !hiddenFeatures.contains(key.toLower()); }
@@ -83,7 +99,11 @@ struct Settings
     void readFiles(const IniDocument& ini);
     void readSeparator(const IniDocument& ini);
     void readBirthdayCheck(const IniDocument& ini);
-    enum class MailProgramRule { AnyButZero, OnlyOne };
+    enum class MailProgramRule
+    {
+        AnyButZero,
+        OnlyOne
+    };
     void readMail(const IniDocument& ini, MailProgramRule rule);
 };
 
