@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "app/OperationLock.h"
 #include "config/ConfigFile.h"
+#include "config/ConfigKeys.h"
 #include "config/IniDocument.h"
 #include "platform/FolderLock.h"
 #include "records/RecordListModel.h"
@@ -14,6 +15,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTreeView>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -274,4 +277,71 @@ TEST_F(MainWindowFixture, TheOperationLockReopensTheButtonsOnEveryWayOut)
         EXPECT_TRUE(newRecord->isEnabled());
     }
     EXPECT_TRUE(newRecord->isEnabled());
+}
+
+TEST_F(MainWindowFixture, EachFeatureSwitchHidesItsOwnCommandsAndNoOthers)
+{
+    // Every switch of [Funktionsaktivierung] with the menu entries and buttons it hides.
+    const std::pair<const char*, QStringList> switches[] = {
+        {"Datensicherung", {"MenuDatensicherung"}},
+        {"Datenwiederherstellung", {"MenuDatenwiederherstellung"}},
+        {"DatensatzExportTXT", {"DatensatzExportTextdatei1"}},
+        {"DatensatzDrucken", {"DatensatzDrucken1"}},
+        {"DatensatzCache", {"InZwischenablageAlleInfos1", "JvImgBtnCache"}},
+        {"DatensatzCacheAdresse", {"InZwischenablageAdressdaten1", "JvImgBtnCacheAdresse"}},
+        {"DatensatzEMail", {"eMailverfassen1", "JvImgBtnEMailVerfassen"}},
+        {"DatensatzTelefonbuchSuche", {"TelefonbuchSucheInternet1", "JvImgBtnTelefonbuchSuche"}},
+        {"DatensatzKarte", {"KarteInternet1", "JvImgBtnKarte"}},
+        {"DatensatzWetter", {"WetterInternet1", "JvImgBtnWetter"}},
+        {"DateiverknuepfungOeffnen", {"JvImgBtnLinkStarten"}},
+        {"DateiverknuepfungAendern", {"JvImgBtnLinkAuswahl"}},
+        {"DatensatzlisteAbspeichern", {"MenuDatensaetzeSpeichern", "ButtonDatensatzAendern"}},
+        {"DatensatzlisteNeu", {"MenuNeuerDatensatz", "ButtonNeuerDatensatz"}},
+        {"DatensatzlisteKopieren", {"MenuDatensatzKopieren", "ButtonDatensatzKopieren"}},
+        {"DatensatzlisteLoeschen", {"MenuDatensatzLoeschen", "ButtonDatensatzLoeschen"}},
+        {"DatensatzlisteDrucken", {"DatensatzlisteDrucken1"}},
+        {"DatensatzlisteExportTXT", {"DatensatzlisteExportTextdatei1", "ButtonListeSpeichern"}},
+        {"DatensatzlisteExportXLS", {"ExportierennachExcel1", "ButtonExcelExport"}},
+        {"DatensatzlisteExportHTM", {"Webdateierstellen1", "ButtonWebdateiErstellen"}},
+        {"DatensatzlisteExportCSV", {"ExportCSVMail1"}},
+        {"DatensatzlisteImportCSV", {"ImportCSVMail1"}},
+        {"DatensatzlisteSuchen", {"Suche1", "ButtonSuche"}},
+        {"GeburtstagsCheck", {"MenuGeburtstagsCheck", "ButtonGeburtstagscheck"}},
+        {"GeburtstagsListe", {"Geburtstagslisteerstellen1", "ButtonGeburtstagslisteErstellen"}},
+        {"EinstellungenKonfiguration", {"MenuKonfiguration", "ButtonKonfiguration"}},
+        {"Info", {"Info1"}},
+        {"Anleitung", {"Anleitung1"}},
+        {"GeburtstagsEMailSchreiben", {"ButtoneMail"}},
+        {"AnzeigeLebtage", {"LabelLebtage", "EditLebtage"}},
+    };
+    // Hidden as the switch means it: a widget explicitly, an action in every menu.
+    const auto hidden = [this](const QString& name) {
+        const QList<QObject*> found = window->findChildren<QObject*>(name);
+        EXPECT_FALSE(found.isEmpty()) << name.toStdString();
+        return !found.isEmpty() && std::all_of(found.cbegin(), found.cend(), [](QObject* o) {
+            if (auto* widget = qobject_cast<QWidget*>(o))
+                return widget->isHidden();
+            return !qobject_cast<QAction*>(o)->isVisible();
+        });
+    };
+    data.write("daten.kx", line("Adler"));
+    QStringList keys;
+    for (const auto& [key, names] : switches)
+        keys.append(QString::fromLatin1(key));
+    // The table names every switch but the one that hides nothing (it only stops the question on closing).
+    QStringList configured = ConfigKeys::featureKeys();
+    configured.removeOne(QStringLiteral("SpeichernAbfrageBeimBeenden"));
+    EXPECT_EQ(keys, configured);
+
+    for (const auto& [key, names] : switches) {
+        SCOPED_TRACE(key);
+        for (const QString& other : std::as_const(keys))
+            config("Funktionsaktivierung", other, other == QLatin1StringView(key) ? "0" : "1");
+        window.reset();
+        started();
+        for (const auto& [otherKey, otherNames] : switches) {
+            for (const QString& name : otherNames)
+                EXPECT_EQ(hidden(name), otherKey == key) << name.toStdString();
+        }
+    }
 }
