@@ -3,72 +3,24 @@
 #include "config/IniDocument.h"
 #include "support/TempDataDir.h"
 
+#include <QFile>
+
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
-TEST(DefaultConfig, FileHasEveryLineInItsPlace)
+TEST(DefaultConfig, FileIsTheReviewedOneByteForByte)
 {
+    // tests/data/default-config.ini is the file as reviewed line by line: Windows-1252, CR LF, 102 lines.
     TempDataDir dir;
     ASSERT_TRUE(ConfigFile::createDefault(dir.file("config.ini")));
-    const QByteArray bytes = dir.read("config.ini");
-    const QList<QByteArray> lines = bytes.split('\n');
-    ASSERT_EQ(lines.size(), 103); // 102 lines, each closed by CR LF
-    EXPECT_EQ(lines.last(), QByteArray());
-    EXPECT_EQ(bytes.count("\r\n"), 102);
-    EXPECT_EQ(bytes.count('\n'), 102);
-
-    // Line numbers from 1; the Funktionsaktivierung section has 31 keys.
-    const std::pair<int, QByteArray> expected[] = {
-        {1, "[Dateien]"},
-        {2, ";Datei 1: Datenbank-Datei"},
-        {3, ";Datei 2: Sicherungsdatei 1 f\xfcr Datenbank-Datei"},
-        {9, ";Datei 8: Ausgabe-Geburtstagsliste bei \"Geburtstagsliste erstellen\""},
-        {10, ";Datei 9: Ausgabe-Mail-CSV-Datei bei Maildatei-Export f\xfcr alle Datens\xe4tze"},
-        {11, "Datei1=daten.kx"},
-        {19, "Datei9=mail-datensaetze.csv"},
-        {20, ""},
-        {21, "[Header]"},
-        {22, ";Trennzeichen beim Header ist immer | (auch nach letztem Feld ein | setzen)"},
-        {23, "GroupBoxOben1=Datensatz|Anschrift|Privat|Gesch\xe4" "ftlich|"},
-        {27, "Header2=Link (Datei/www)|Jahrestag|J-Tag in Check deakt.|Todestag|T-Tag in Check deakt.|22|23|24|25|26|27|"
-             "28|29|30|"},
-        {28, ""},
-        {29, "[Funktionsaktivierung]"},
-        {30, ";0=deaktiviert"},
-        {31, "Datensicherung=1"},
-        {60, "AnzeigeLebtage=1"},
-        {61, "SpeichernAbfrageBeimBeenden=1"},
-        {62, ""},
-        {63, "[Trennzeichen]"},
-        {64, "Trennzeichen1=|"},
-        {66, "[Geburtstags-Check]"},
-        {67, "AutostartCheck=1"},
-        {68, "GrenzeTageDavor=10"},
-        {69, "GrenzeTageDanach=4"},
-        {71, "[Mail-Konfiguration]"},
-        {72, "Name_Absender="},
-        {76, "SMTP-Server-Port=25"},
-        {81, "Thema=Happy Birthday"},
-        {82, "Inhalt-Vorlage_1=Hallo [Vorname],||ALLES GUTE zu Deinem [Alter]. Geburtstag!||Viele liebe Gr\xfc\xdf" "e|X, "
-             "Y und Z"},
-        {87, "Externes-Standard-Mail-Programm=1"},
-        {89, "[Sonstiges]"},
-        {90, "SucheBeimTippen=0"},
-        {91, "AusgeblendeteSpaltenImSuchergebnis="},
-        {97, "FarbeLinks=rot|gruen|gelb|blau|silber|orange"},
-        {98, "FarbeRechts=rot|gruen|gelb|blau|silber|orange"},
-        {100, "[ListView]"},
-        {101, ";Trennzeichen bei Spaltenbreite ist immer | (auch nach letztem Feld ein | setzen)"},
-        {102, "Spaltenbreite=" + QByteArray("120|").repeated(30)},
-    };
-    for (const auto& [number, text] : expected)
-        EXPECT_EQ(lines[number - 1], text + '\r') << "line " << number;
-
-    const auto url = [&](int number) { return lines[number - 1]; };
-    EXPECT_TRUE(url(93).startsWith("URLTelefonbuchStandardSuche=http://"));
-    EXPECT_TRUE(url(93).endsWith("/?form_name=search_nat&kw=[Name]&ci=[Ort]\r"));
-    EXPECT_TRUE(url(94).endsWith("/?form_name=search_inv&ph=[Tel]\r"));
-    EXPECT_TRUE(url(95).endsWith("/maps?q=[Ort] [Strasse]\r"));
-    EXPECT_TRUE(url(96).endsWith("/cgi-bin/regframe?3&PRG=citybild&LANG=de&PLZ=[PLZ]&PLZN=[Ort]\r"));
+    const QList<QByteArray> lines = dir.read("config.ini").split('\n');
+    QFile golden(QStringLiteral(KONTURA_TEST_DATA "/default-config.ini"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    const QList<QByteArray> expected = golden.readAll().split('\n');
+    ASSERT_EQ(expected.size(), 103);
+    for (qsizetype i = 0; i < std::max(lines.size(), expected.size()); ++i)
+        EXPECT_EQ(lines.value(i), expected.value(i)) << "line " << i + 1;
 }
 
 TEST(DefaultConfig, UpgradeAddsTheMissingKeysAndTouchesNothingElse)
