@@ -177,14 +177,10 @@ void RecordEditorPanel::setBirthdayYearless(bool yearless)
     if (yearless) {
         if (date != DateText::noDate())
             m_yearBeforeYearless = date.year();
-        // 1604 is a leap year: every day and month fits.
-        changed = QDate(DateText::kUnknownYear, date.month(), date.day());
+        changed = DateText::withUnknownYear(date);
     } else {
-        // Back to the year it had, else this year; a 29 February goes to the leap year before.
-        int year = m_yearBeforeYearless > 0 ? m_yearBeforeYearless : m_clock.today().year();
-        while (!QDate::isValid(year, date.month(), date.day()))
-            --year;
-        changed = QDate(year, date.month(), date.day());
+        // Back to the year it had, else this year.
+        changed = DateText::withYear(date, m_yearBeforeYearless > 0 ? m_yearBeforeYearless : m_clock.today().year());
     }
     // Through the focus, so the changed date is entered and written like a typed one.
     picker->setFocus(Qt::OtherFocusReason);

@@ -53,4 +53,18 @@ QDate pickerDate(QStringView text)
     return parse(text).value_or(noDate());
 }
 
+QDate withUnknownYear(QDate date)
+{
+    return date.isValid() ? QDate(kUnknownYear, date.month(), date.day()) : QDate();
+}
+
+QDate withYear(QDate date, int year)
+{
+    if (!date.isValid())
+        return {};
+    while (year > 1 && !QDate::isValid(year, date.month(), date.day()))
+        --year;
+    return QDate(year, date.month(), date.day());
+}
+
 } // namespace DateText

@@ -30,6 +30,12 @@ inline bool yearUnknown(QStringView text)
     return text.size() >= 4 && text.first(4) == u"1604";
 }
 
+// The same day and month with the year marked unknown (1604, where every day and month exists).
+QDate withUnknownYear(QDate date);
+// The same day and month in year, or, for a 29 February, in the leap year before it. Invalid for an
+// invalid date.
+QDate withYear(QDate date, int year);
+
 // Reads characters 1-4 as the year, 6-7 as the month and 9-10 as the day; characters 5 and 8 are not
 // looked at. Fails for a part that is not a decimal number or for a day that does not exist.
 std::optional<QDate> parse(QStringView text);

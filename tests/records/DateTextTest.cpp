@@ -41,3 +41,25 @@ TEST(DateText, FormatsAndRecognisesTheEmptyDate)
     EXPECT_EQ(DateText::pickerDate(u"2004-7-9"), QDate(1900, 1, 1));
     EXPECT_EQ(DateText::pickerDate(u"1985-03-07"), QDate(1985, 3, 7));
 }
+
+TEST(DateText, MovesADateToAnUnknownYearAndBack)
+{
+    const struct
+    {
+        QDate date;
+        int year;
+        QDate unknown; // withUnknownYear(date)
+        QDate back;    // withYear(date, year)
+    } cases[] = {
+        {QDate(1971, 3, 9), 1971, QDate(1604, 3, 9), QDate(1971, 3, 9)},
+        {QDate(1604, 2, 29), 2027, QDate(1604, 2, 29), QDate(2024, 2, 29)}, // the leap year before
+        {QDate(1604, 2, 29), 1904, QDate(1604, 2, 29), QDate(1904, 2, 29)},
+        {QDate(1604, 2, 29), 1903, QDate(1604, 2, 29), QDate(1896, 2, 29)}, // 1900 has no 29 February
+        {QDate(2000, 12, 31), 2026, QDate(1604, 12, 31), QDate(2026, 12, 31)},
+        {QDate(), 2026, QDate(), QDate()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DateText::withUnknownYear(c.date), c.unknown) << c.date.toString().toStdString();
+        EXPECT_EQ(DateText::withYear(c.date, c.year), c.back) << c.date.toString().toStdString() << " " << c.year;
+    }
+}
