@@ -19,7 +19,7 @@
 #include "platform/UserPrompts.h"
 #include "records/RecordListModel.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTreeView>
 
@@ -43,7 +43,6 @@ void BirthdayCommands::writeBirthdayMails()
 {
     const QList<BirthdayCheck::Entry> ticked = m_result->tickedEntries();
     if (ticked.isEmpty()) {
-        QApplication::processEvents();
         m_services.prompts.inform(QStringLiteral("Es wurden keine Geburtstagskinder ausgewählt!"));
         return;
     }
@@ -65,7 +64,6 @@ void BirthdayCommands::writeBirthdayMails()
             }
         }
     } catch (const std::exception&) {
-        QApplication::processEvents();
         m_services.prompts.showError(QStringLiteral("Fehler bei der E-Mail-Erzeugung!"));
     }
 }
@@ -148,7 +146,6 @@ void BirthdayCommands::makeBirthdayList()
                        QStringLiteral(" gespeichert!"));
     finish();
     if (!m_services.opener.openPath(path)) {
-        QApplication::processEvents();
         m_services.prompts.showError(QStringLiteral("Fehler beim Anzeigen der Geburtstagsliste!"));
     }
 }

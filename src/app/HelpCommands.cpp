@@ -6,8 +6,6 @@
 #include "platform/DialogRunner.h"
 #include "platform/UserPrompts.h"
 
-#include <QApplication>
-
 HelpCommands::HelpCommands(MainWindow& window, MainWindow::Services services)
     : QObject(&window), m_window(window), m_services(services)
 {
@@ -21,7 +19,6 @@ HelpCommands::HelpCommands(MainWindow& window, MainWindow::Services services)
 void HelpCommands::openManual()
 {
     if (!m_services.opener.openPath(m_window.paths().manual())) {
-        QApplication::processEvents();
         m_services.prompts.showError(QStringLiteral("Fehler beim Anzeigen der Anleitung!"));
     }
 }

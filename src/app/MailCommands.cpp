@@ -9,7 +9,6 @@
 #include "platform/UserPrompts.h"
 #include "records/RecordListModel.h"
 
-#include <QApplication>
 #include <QTreeView>
 
 MailCommands::MailCommands(MainWindow& window, MainWindow::Services services)

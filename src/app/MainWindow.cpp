@@ -433,7 +433,6 @@ bool MainWindow::requireSelection()
 {
     if (selectedRow() >= 0)
         return true;
-    QApplication::processEvents();
     m_services.prompts.inform(QStringLiteral("Bitte wählen Sie zuerst einen Datensatz aus der Liste unten aus!"));
     m_listView->setFocus();
     return false;

@@ -53,7 +53,6 @@ bool OutputCommands::writeFile(const QString& path, const QStringList& lines, co
 void OutputCommands::openFile(const QString& path, const QString& failureMessage)
 {
     if (!m_services.opener.openPath(path)) {
-        QApplication::processEvents();
         m_services.prompts.showError(failureMessage);
     }
 }
@@ -197,13 +196,11 @@ void OutputCommands::exportMailCsv()
 std::optional<QByteArray> OutputCommands::readImportFile(const QString& path)
 {
     if (!QFileInfo::exists(path)) {
-        QApplication::processEvents();
         m_services.prompts.inform(QStringLiteral("Import-Datei existiert nicht."));
         return std::nullopt;
     }
     auto bytes = TextFile::readBytes(path);
     if (!bytes) {
-        QApplication::processEvents();
         m_services.prompts.showError(QStringLiteral("Fehler beim Daten einlesen! Prüfen Sie die Import-Datei!"));
     }
     return bytes;
@@ -217,7 +214,6 @@ void OutputCommands::insertImported(const QList<AddressRecord>& records, const Q
     m_window.insertRecordsAndSelect(records);
     m_window.setStatus(QStringLiteral("Neuer Datensatz erfolgreich eingefügt!"));
     if (!refused.isEmpty()) {
-        QApplication::processEvents();
         m_services.prompts.showError(
             refusedWhat +
             QStringLiteral(" wurden nicht importiert, weil die Datenbank-Datei sie nicht speichern kann:\n") +
@@ -247,7 +243,6 @@ void OutputCommands::importMailCsv()
                 insertImported(import.records, import.refused, QStringLiteral("Diese Zeilen"));
             }
             m_window.setStatus(QStringLiteral("Import wurde durchgeführt."));
-            QApplication::processEvents();
             m_services.prompts.inform(QStringLiteral("Der Import ist abgeschlossen."));
         }
     }
@@ -351,7 +346,6 @@ void OutputCommands::importVCards()
             }
         }
         m_window.setStatus(QStringLiteral("Import wurde durchgeführt."));
-        QApplication::processEvents();
         m_services.prompts.inform(QStringLiteral("Der Import ist abgeschlossen.") + summary);
     }
     m_window.listView().setFocus();

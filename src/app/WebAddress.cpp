@@ -3,7 +3,6 @@
 #include "platform/DesktopOpener.h"
 #include "platform/UserPrompts.h"
 
-#include <QApplication>
 #include <QUrl>
 
 namespace WebAddress {
@@ -12,7 +11,6 @@ bool open(DesktopOpener& opener, UserPrompts& prompts, const QString& url, const
 {
     if (opener.openUrl(QUrl(url)))
         return true;
-    QApplication::processEvents();
     prompts.showError(failureMessage);
     return false;
 }

@@ -12,7 +12,6 @@
 #include "records/FieldCatalog.h"
 #include "records/RecordListModel.h"
 
-#include <QApplication>
 #include <QUrl>
 
 WebLookUpCommands::WebLookUpCommands(MainWindow& window, MainWindow::Services services)
@@ -55,7 +54,6 @@ void WebLookUpCommands::webLookUp(const QString& urlTemplate, const QString& sta
     const int row = m_window.selectedRow();
     if (row < 0) {
         m_window.finishCommand(QStringLiteral("!"));
-        QApplication::processEvents();
         m_services.prompts.inform(QStringLiteral("Bitte wählen Sie zuerst einen Datensatz aus!"));
         return;
     }
