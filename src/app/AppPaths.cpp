@@ -61,3 +61,16 @@ AppPaths AppPaths::determine(const QString& programDirectory, const QString& dat
     paths.autostartDirectory = AutostartEntry::userDirectory();
     return paths;
 }
+
+DatabaseStore::Paths AppPaths::databaseStorePaths(const Settings& settings, OldDatabases old) const
+{
+    return {
+        resolve(settings, DataFile::Database),
+        resolve(settings, DataFile::Backup1),
+        resolve(settings, DataFile::Backup2),
+        resolve(settings, DataFile::Backup3),
+        configPath(),
+        dataDirectory,
+        old == OldDatabases::LookFor ? oldFileCandidates(QStringLiteral("daten.kx")) : QStringList(),
+    };
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/Settings.h"
+#include "records/DatabaseStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,15 @@ struct AppPaths
 
     // Places where an older version may have left fileName, in order of preference on equal age.
     QStringList oldFileCandidates(const QString& fileName) const;
+
+    // Where the database store finds the database, its backups and config.ini; with an older version's
+    // leftovers to look for when asked (only the window offers to take them over).
+    enum class OldDatabases
+    {
+        Ignore,
+        LookFor
+    };
+    DatabaseStore::Paths databaseStorePaths(const Settings& settings, OldDatabases old = OldDatabases::Ignore) const;
 
     // The data folder is dataDirOverride when given; else "Data" two levels above the program when a
     // "portable.kx" lies beside it; else $APPDATA/Kontura or Kontura in the XDG data folder.

@@ -629,16 +629,8 @@ bool MainWindow::loadList()
 {
     m_listLoaded = false;
     const OperationLock lock(*this);
-    DatabaseStore::Paths storePaths{
-        m_paths.resolve(m_settings, DataFile::Database),
-        m_paths.resolve(m_settings, DataFile::Backup1),
-        m_paths.resolve(m_settings, DataFile::Backup2),
-        m_paths.resolve(m_settings, DataFile::Backup3),
-        m_paths.configPath(),
-        m_paths.dataDirectory,
-        m_paths.oldFileCandidates(QStringLiteral("daten.kx")),
-    };
-    m_store = std::make_unique<DatabaseStore>(std::move(storePaths), m_settings.separator, m_services.prompts);
+    m_store = std::make_unique<DatabaseStore>(m_paths.databaseStorePaths(m_settings, AppPaths::OldDatabases::LookFor),
+                                              m_settings.separator, m_services.prompts);
     if (m_lock && m_lock->isLocked())
         m_store->removeLeftoverTemporaries();
     m_editor->setSeparator(m_store->separator());

@@ -57,14 +57,7 @@ bool appendAndSave(const TerminalData& data, QList<AddressRecord> records, QText
             << lock.holder() << "). Bitte schließen Sie es und versuchen Sie es erneut." << Qt::endl;
         return false;
     }
-    DatabaseStore store({paths.resolve(settings, DataFile::Database),
-                         paths.resolve(settings, DataFile::Backup1),
-                         paths.resolve(settings, DataFile::Backup2),
-                         paths.resolve(settings, DataFile::Backup3),
-                         paths.configPath(),
-                         paths.dataDirectory,
-                         {}},
-                        settings.separator, prompts);
+    DatabaseStore store(paths.databaseStorePaths(settings), settings.separator, prompts);
     if (locked == FolderLock::Result::Locked)
         store.removeLeftoverTemporaries();
     // Read through the store, so saving treats an older file format as the window would.
