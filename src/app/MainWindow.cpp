@@ -131,7 +131,7 @@ void MainWindow::buildUi()
     connect(m_listView->header(), &QHeaderView::sectionClicked, this, &MainWindow::headerClicked);
     m_listView->installEventFilter(this);
     connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &MainWindow::JvListView1SelectItem);
+            &MainWindow::showSelectedRecord);
     listColumn->addWidget(m_listView, 1);
 
     auto* bottomRow = new QHBoxLayout;
@@ -462,7 +462,7 @@ void MainWindow::setLink(const QString& path)
     }
     static_cast<QLineEdit*>(m_editor->editor(Field::Link))->setText(path);
     m_model->setField(row, Field::Link, path);
-    setListeGeaendert(true);
+    setListChanged(true);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -505,20 +505,20 @@ void MainWindow::selectRow(int row)
     m_listView->scrollTo(index);
 }
 
-void MainWindow::setListeGeaendert(bool changed)
+void MainWindow::setListChanged(bool changed)
 {
-    m_listeGeaendert = changed;
+    m_listChanged = changed;
     updateSaveButton();
 }
 
 void MainWindow::updateSaveButton()
 {
-    m_saveButton->setEnabled(m_listeGeaendert && m_buttonsAuf);
+    m_saveButton->setEnabled(m_listChanged && m_commandsOpen);
 }
 
 void MainWindow::lockCommands()
 {
-    m_buttonsAuf = false;
+    m_commandsOpen = false;
     for (QAbstractButton* button : m_lockedButtons)
         button->setEnabled(false);
 }
@@ -531,9 +531,9 @@ void MainWindow::unlockCommands()
         m_quitButton->setEnabled(true);
         return;
     }
-    m_buttonsAuf = true;
+    m_commandsOpen = true;
     for (QAbstractButton* button : m_lockedButtons)
-        button->setEnabled(button != m_saveButton || m_listeGeaendert);
+        button->setEnabled(button != m_saveButton || m_listChanged);
 }
 
 void MainWindow::applySettings()
@@ -602,8 +602,8 @@ MainWindow::StartupResult MainWindow::startUp()
         m_settingsRead = true;
         applySettings();
 
-        m_listeGeaendert = false;
-        m_buttonsAuf = false;
+        m_listChanged = false;
+        m_commandsOpen = false;
         QApplication::processEvents();
         if (!loadList())
             return StartupResult::EndProgram;
@@ -648,7 +648,7 @@ bool MainWindow::loadList()
         showCount();
         if (content->wasEmpty) {
             m_model->appendRecord(AddressRecord());
-            m_listeGeaendert = true;
+            m_listChanged = true;
         }
     }
     if (!content || m_model->rowCount() == 0) {
@@ -700,7 +700,7 @@ bool MainWindow::saveList()
     QString error;
     if (!writeList(&error, overwrite)) {
         // The file on disk is untouched and the records stay here, so the user can make room and save again.
-        setListeGeaendert(true);
+        setListChanged(true);
         setStatus(QStringLiteral("Abbruch beim Speichern der Datensatz-Liste!"));
         unlockCommands();
         m_services.prompts.showError(
@@ -711,7 +711,7 @@ bool MainWindow::saveList()
         m_listView->setFocus();
         return false;
     }
-    setListeGeaendert(false);
+    setListChanged(false);
     setStatus(QStringLiteral("Datensatz-Liste erfolgreich gespeichert!"));
     unlockCommands();
     m_listView->setFocus();
@@ -729,7 +729,7 @@ void MainWindow::selectAfterChange(int row)
     selectRow(row);
     showCount();
     m_listView->setFocus();
-    setListeGeaendert(true);
+    setListChanged(true);
 }
 
 void MainWindow::focusNameEditor()
@@ -743,7 +743,7 @@ void MainWindow::focusNameEditor()
         m_listView->setFocus();
 }
 
-void MainWindow::JvListView1SelectItem()
+void MainWindow::showSelectedRecord()
 {
     const int row = selectedRow();
     if (row < 0)
@@ -761,7 +761,7 @@ void MainWindow::editorEntered(int)
         return;
     }
     // Entering counts as a change even when nothing is typed afterwards.
-    setListeGeaendert(true);
+    setListChanged(true);
 }
 
 void MainWindow::editorLeft(int field)
@@ -891,7 +891,7 @@ void MainWindow::restoreData()
     const auto outcome = backupRestore().restore();
     if (outcome == BackupRestore::RestoreOutcome::Restored) {
         // Closing must not offer to save the old list over the file just restored.
-        m_listeGeaendert = false;
+        m_listChanged = false;
         close();
         return;
     }
@@ -966,7 +966,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // The close box and the menu take no focus: what is being typed belongs to the list that may be saved.
     commitFocusedEditor();
     writeColumnWidths();
-    if (m_listeGeaendert && m_settings.askSaveOnExit &&
+    if (m_listChanged && m_settings.askSaveOnExit &&
         m_services.prompts.ask(QStringLiteral("Soll die Datensatz-Liste gespeichert werden?"))) {
         // Closing would throw the unsaved records away; the failure message has told the user why.
         if (!saveList()) {

@@ -103,7 +103,7 @@ public:
     // OperationLock, which reopens it however the command ends.
     void lockCommands();
     void unlockCommands();
-    bool commandsLocked() const { return !m_buttonsAuf; }
+    bool commandsLocked() const { return !m_commandsOpen; }
 
     RecordListModel& recordList() const { return *m_model; }
     QTreeView& listView() const { return *m_listView; }
@@ -138,8 +138,8 @@ public:
     void setLink(const QString& path);
     // Selects row in the list, which fills the editors, and scrolls it into view.
     void selectRow(int row);
-    bool listeGeaendert() const { return m_listeGeaendert; }
-    bool buttonsAuf() const { return m_buttonsAuf; }
+    bool listChanged() const { return m_listChanged; }
+    bool commandsOpen() const { return m_commandsOpen; }
     bool oldFormatLoaded() const;
 
     // Restores the position remembered at the last close, when the screen density is the same.
@@ -156,7 +156,7 @@ private:
     QPushButton* commandButton(const QString& text, const char* name, std::function<void()> handler);
     void buildMenu();
     void hideSwitchedOffCommands();
-    void JvListView1SelectItem();
+    void showSelectedRecord();
     void editorEntered(int field);
     void editorLeft(int field);
     // A menu entry takes no focus, so the value being typed is written before a command reads the list.
@@ -171,7 +171,7 @@ private:
     BackupRestore backupRestore();
     void applySettings();
     void showCount(bool pending = false);
-    void setListeGeaendert(bool changed);
+    void setListChanged(bool changed);
     void selectAfterChange(int row);
     // After a record is added: the name editor, when the user can see it, else the list.
     void focusNameEditor();
@@ -213,8 +213,8 @@ private:
     QList<QAbstractButton*> m_lockedButtons;
     QHash<QString, QList<QObject*>> m_switchable; // Funktionsaktivierung key -> its button and menu entry
 
-    bool m_listeGeaendert = false;
-    bool m_buttonsAuf = false;
+    bool m_listChanged = false;
+    bool m_commandsOpen = false;
     bool m_started = false;
     bool m_settingsRead = false;
     bool m_listLoaded = false; // the database has been read completely

@@ -74,7 +74,7 @@ TEST_F(BirthdayWindowFixture, TheCheckShowsItsResultWhileTheButtonsAreLocked)
     dialogs.expect("TOKBottomDlg", [&](QDialog& dialog) {
         texts = listTexts(dialog);
         EXPECT_EQ(w.statusText(), QStringLiteral("Geburtstags-Check gestartet!"));
-        EXPECT_FALSE(w.buttonsAuf());
+        EXPECT_FALSE(w.commandsOpen());
         EXPECT_FALSE(dialog.findChild<QPushButton*>("OKBtn")->isVisible()); // "Beenden" only for the reminder
         dialog.close();
     });
@@ -83,7 +83,7 @@ TEST_F(BirthdayWindowFixture, TheCheckShowsItsResultWhileTheButtonsAreLocked)
                                   "Jahrestag: Eva Frei - heute (10.03)",
                                   "Geburtstag: Anna Berg wird in 2 Tagen 53 Jahre alt (12.03)"}));
     EXPECT_EQ(w.statusText(), QStringLiteral("Geburtstags-Check beendet!"));
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
 }
 
 TEST_F(BirthdayWindowFixture, ZumProgrammSelectsTheLastMatchingRecord)
@@ -228,7 +228,7 @@ TEST_F(BirthdayWindowFixture, TheBirthdayListIsWrittenWithTheTickedOptionsAndOpe
     EXPECT_EQ(w.statusText(), "Geburtstagsliste wurde erfolgreich erstellt und nach " + path + " gespeichert!");
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_EQ(opener.opened.first().toLocalFile(), path);
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
 
     // The options stay ticked for the next run of this session.
     dialogs.expect("TOKBottomDlg5", [](QDialog& dialog) {
@@ -256,7 +256,7 @@ TEST_F(BirthdayWindowFixture, AFailedListIsReportedAndNotOpened)
     EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Erzeugen der Geburtsatgsliste!"));
     EXPECT_EQ(data.read("geburtstagsliste.txt"), QByteArray("alt")); // never a half-written list
     EXPECT_TRUE(opener.opened.isEmpty());
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
 
     // An unwritable place fails the same way.
     ASSERT_TRUE(QDir().mkpath(data.file("ordner.txt")));
@@ -352,14 +352,14 @@ TEST_F(BirthdayWindowFixture, TheCalendarExportGoesToTheChosenFileAndReportsInTh
     EXPECT_EQ(prompts.lastSuggestion, data.file("Geburtstage.ics"));
     EXPECT_EQ(prompts.lastFilter.defaultSuffix, QStringLiteral("ics"));
     EXPECT_FALSE(data.exists("Geburtstage.ics"));
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
 
     const QString path = data.file("kalender.ics");
     prompts.expectFileChoice(path);
     entry->trigger();
     EXPECT_EQ(w.statusText(),
               QStringLiteral("Geburtstage erfolgreich als Kalender nach ") + path + QStringLiteral(" exportiert!"));
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
     const QString ics = QString::fromUtf8(data.read("kalender.ics"));
     EXPECT_TRUE(ics.startsWith(QStringLiteral("BEGIN:VCALENDAR\r\n")));
     EXPECT_TRUE(ics.contains(QStringLiteral("SUMMARY:Geburtstag: Anna Berg (1971)\r\n")));
@@ -373,5 +373,5 @@ TEST_F(BirthdayWindowFixture, TheCalendarExportGoesToTheChosenFileAndReportsInTh
     prompts.expectFileChoice(data.file("fehlt/kalender.ics"));
     entry->trigger();
     EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Export des Kalenders!"));
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
 }

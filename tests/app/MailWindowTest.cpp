@@ -85,7 +85,7 @@ TEST_F(MailWindowFixture, ExternalModeHandsBothAddressesToTheMailProgram)
     EXPECT_EQ(QUrlQuery(opener.opened.first()).queryItemValue("cc", QUrl::FullyDecoded),
               QStringLiteral("Müller & Söhne <info@m.de>"));
     EXPECT_TRUE(QUrlQuery(opener.opened.first()).hasQueryItem("bcc"));
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
 
     w.listView().clearSelection();
     prompts.expectMessage("Bitte wählen Sie zuerst einen Datensatz aus der Liste unten aus!");
@@ -112,7 +112,7 @@ TEST_F(MailWindowFixture, InternalModeOpensTheMailWindowForANewMail)
         EXPECT_TRUE(d.findChild<QPushButton*>("ButtonMailSenden")->isEnabled());
         EXPECT_EQ(mail.statusText(), QStringLiteral("Status: -----------------------------"));
         EXPECT_EQ(w.statusText(), QStringLiteral("E-Mail schreiben!"));
-        EXPECT_FALSE(w.buttonsAuf());
+        EXPECT_FALSE(w.commandsOpen());
         // Attachments come and go.
         prompts.expectFileChoice(data.file("eins.txt"));
         click(d, "BitBtnDateianhang");
@@ -127,7 +127,7 @@ TEST_F(MailWindowFixture, InternalModeOpensTheMailWindowForANewMail)
     });
     w.composeMail();
     EXPECT_EQ(w.statusText(), QStringLiteral("!"));
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
 
     // The next mail starts without the attachment of the last one.
     dialogs.expect("TForm4", [&](QDialog& d) {

@@ -53,8 +53,8 @@ TEST_F(MainWindowFixture, FirstStartCreatesEverythingAndShowsOneEmptyRecord)
     // The new config.ini switches the automatic birthday check on, and it finds nothing.
     EXPECT_EQ(dialogs.shown, QStringList({"TOKBottomDlg1"}));
     EXPECT_EQ(w.statusText(), QStringLiteral("Geburtstags-Check beendet!"));
-    EXPECT_TRUE(w.buttonsAuf());
-    EXPECT_FALSE(w.listeGeaendert());
+    EXPECT_TRUE(w.commandsOpen());
+    EXPECT_FALSE(w.listChanged());
     EXPECT_FALSE(button("ButtonDatensatzAendern")->isEnabled());
 }
 
@@ -72,7 +72,7 @@ TEST_F(MainWindowFixture, AnEmptyFileGivesOneNewRecordThatCountsAsAChange)
     data.write("daten.kx", "");
     MainWindow& w = started();
     EXPECT_EQ(count(), QStringLiteral("Anzahl: 1"));
-    EXPECT_TRUE(w.listeGeaendert());
+    EXPECT_TRUE(w.listChanged());
     EXPECT_TRUE(button("ButtonDatensatzAendern")->isEnabled());
 }
 
@@ -103,7 +103,7 @@ TEST_F(MainWindowFixture, AFileOfEmptyLinesLeavesOnlyBeendenUsable)
     EXPECT_EQ(count(), QStringLiteral("Anzahl: 0"));
     EXPECT_TRUE(button("ButtonBeenden")->isEnabled());
     EXPECT_FALSE(button("ButtonDatensatzAendern")->isEnabled());
-    EXPECT_FALSE(w.buttonsAuf());
+    EXPECT_FALSE(w.commandsOpen());
 }
 
 TEST_F(MainWindowFixture, SaveWritesTheListAndClearsTheChangeFlag)
@@ -115,7 +115,7 @@ TEST_F(MainWindowFixture, SaveWritesTheListAndClearsTheChangeFlag)
     EXPECT_EQ(data.read("daten.kx"), line("Neumann"));
     EXPECT_EQ(data.read("daten1.bak"), QByteArray());
     EXPECT_EQ(w.statusText(), QStringLiteral("Datensatz-Liste erfolgreich gespeichert!"));
-    EXPECT_FALSE(w.listeGeaendert());
+    EXPECT_FALSE(w.listChanged());
     EXPECT_FALSE(button("ButtonDatensatzAendern")->isEnabled());
 }
 
@@ -132,7 +132,7 @@ TEST_F(MainWindowFixture, AFailedSaveKeepsTheRecordsAndTheFile)
     }
     EXPECT_EQ(data.read("daten.kx"), QByteArray());
     EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Speichern der Datensatz-Liste!"));
-    EXPECT_TRUE(w.listeGeaendert());
+    EXPECT_TRUE(w.listChanged());
     EXPECT_TRUE(button("ButtonDatensatzAendern")->isEnabled());
     EXPECT_EQ(w.recordList().rowCount(), 3001);
 
@@ -269,7 +269,7 @@ TEST_F(MainWindowFixture, TheOperationLockReopensTheButtonsOnEveryWayOut)
     } catch (const std::runtime_error&) {
     }
     EXPECT_TRUE(newRecord->isEnabled());
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
     {
         // A command that reopens the lock itself, before a message, leaves it open at its end.
         const OperationLock lock(w);

@@ -57,7 +57,7 @@ TEST_F(OutputFixture, TextExportsWriteTheBlocksAndOpenTheFile)
     w.findChild<QPushButton*>("ButtonListeSpeichern")->click();
     // The list export takes the list: the street typed above was never stored.
     EXPECT_EQ(data.read("export-datensaetze.txt"), cp1252("Anna Berg\r\nUlm\r\n\r\nCarl Dorn\r\n\r\n"));
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
 
     prompts.expectQuestion("Sollen alle Informationen", true);
     opener.succeed = false;
@@ -72,7 +72,7 @@ TEST_F(OutputFixture, TextExportsWriteTheBlocksAndOpenTheFile)
     MainWindow& again = started();
     again.output().saveRecordAsText();
     EXPECT_EQ(again.statusText(), QStringLiteral("Abbruch beim Export des Datensatzes!"));
-    EXPECT_TRUE(again.buttonsAuf());
+    EXPECT_TRUE(again.commandsOpen());
 }
 
 TEST_F(OutputFixture, PrintoutsAreOneTitledJobWithTheirOwnDateForm)
@@ -92,7 +92,7 @@ TEST_F(OutputFixture, PrintoutsAreOneTitledJobWithTheirOwnDateForm)
     EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Drucken des Datensatzes!"));
     w.output().printList();
     EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Drucken der Datensätze!"));
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
 
     w.listView().clearSelection();
     prompts.expectMessage("Bitte wählen Sie zuerst einen Datensatz aus der Liste unten aus!");
@@ -119,7 +119,7 @@ TEST_F(OutputFixture, WebPageAndWorkbookAreWrittenAndOpened)
     w.output().exportWebPage();
     w.output().exportSpreadsheet();
     EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Export der Datensätze!"));
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
 }
 
 TEST_F(OutputFixture, AWorkbookHeldOnlyInPartIsNoSuccessAndOneNotWrittenAFailure)
@@ -136,7 +136,7 @@ TEST_F(OutputFixture, AWorkbookHeldOnlyInPartIsNoSuccessAndOneNotWrittenAFailure
                   XlsxSpreadsheet::columnLetters(Field::Wohnort) + "3");
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_TRUE(QFileInfo(opener.opened.last().toLocalFile()).size() > 0);
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
 
     // Where the workbook folder should be lies a file: nothing is written, and the line says so.
     const QString folder = QDir(workbooks.path()).absolutePath();
@@ -152,7 +152,7 @@ TEST_F(OutputFixture, AWorkbookHeldOnlyInPartIsNoSuccessAndOneNotWrittenAFailure
     EXPECT_EQ(w.statusText(), QStringLiteral("Abbruch beim Export der Datensätze!"));
     EXPECT_TRUE(w.findChild<QLabel*>("StatusBar1")->toolTip().contains(folder));
     EXPECT_EQ(opener.opened.size(), 1);
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
 }
 
 TEST_F(OutputFixture, MailCsvGoesOutAndComesBackAsNewRecords)
@@ -162,7 +162,7 @@ TEST_F(OutputFixture, MailCsvGoesOutAndComesBackAsNewRecords)
     EXPECT_EQ(
         data.read("mail-datensaetze.csv"),
         QByteArray("Vorname;Nachname;E-Mail-Adresse\r\nAnna;Berg;anna@x.de\r\nCarl (gesch);Dorn;carl@firma.de\r\n"));
-    EXPECT_FALSE(w.listeGeaendert());
+    EXPECT_FALSE(w.listChanged());
 
     // A UTF-8 file from a current mail program, umlauts included; one line the database cannot hold.
     data.write("kontakte.csv",
@@ -176,7 +176,7 @@ TEST_F(OutputFixture, MailCsvGoesOutAndComesBackAsNewRecords)
     w.findChild<QAction*>("ImportCSVMail1")->trigger();
     EXPECT_EQ(prompts.lastFilter.defaultSuffix, QStringLiteral("csv"));
     EXPECT_EQ(w.recordList().rowCount(), 4);
-    EXPECT_TRUE(w.listeGeaendert());
+    EXPECT_TRUE(w.listChanged());
     EXPECT_EQ(w.statusText(), QStringLiteral("Import wurde durchgeführt."));
     const int row = w.selectedRow();
     ASSERT_GE(row, 0);
@@ -198,7 +198,7 @@ TEST_F(OutputFixture, MailCsvGoesOutAndComesBackAsNewRecords)
     prompts.expectQuestion("Mit dieser Importfunktion", false);
     w.output().importMailCsv();
     EXPECT_EQ(w.recordList().rowCount(), 4);
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
 }
 
 TEST_F(OutputFixture, MailCsvLinesTheDatabaseLineCannotGiveBackAreLeftOutAndNamed)
@@ -247,11 +247,11 @@ TEST_F(OutputFixture, VCardsGoOutToAChosenFileAndComeBackAsNewRecords)
     EXPECT_TRUE(all.contains("\r\nFN:Carl Dorn\r\nEMAIL;TYPE=work:carl@firma.de\r\n"));
     EXPECT_EQ(w.statusText(), "Datensätze erfolgreich nach " + data.file("alle.vcf") + " exportiert!");
     EXPECT_TRUE(opener.opened.isEmpty());
-    EXPECT_FALSE(w.listeGeaendert());
+    EXPECT_FALSE(w.listChanged());
 
     prompts.expectFileChoice(QString()); // cancelled: nothing written, the lock open again
     w.findChild<QAction*>("ExportVCard1")->trigger();
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
 
     prompts.expectFileChoice(data.file("fehlt/x.vcf"));
     w.findChild<QAction*>("ExportVCard1")->trigger();
@@ -270,7 +270,7 @@ TEST_F(OutputFixture, VCardsGoOutToAChosenFileAndComeBackAsNewRecords)
     w.findChild<QAction*>("ImportVCard1")->trigger();
     EXPECT_EQ(prompts.lastFilter.defaultSuffix, QStringLiteral("vcf"));
     EXPECT_EQ(w.recordList().rowCount(), 4);
-    EXPECT_TRUE(w.listeGeaendert());
+    EXPECT_TRUE(w.listChanged());
     EXPECT_EQ(w.statusText(), QStringLiteral("Import wurde durchgeführt."));
     ASSERT_GE(w.selectedRow(), 0);
     EXPECT_EQ(w.recordList().record(w.selectedRow()).field(Field::NachnameFirma), QStringLiteral("Zander"));
@@ -289,7 +289,7 @@ TEST_F(OutputFixture, VCardsGoOutToAChosenFileAndComeBackAsNewRecords)
     prompts.expectFileChoice(QString());
     w.output().importVCards();
     EXPECT_EQ(w.recordList().rowCount(), 4);
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
 
     // A card cut off by the next one is taken, and the summary names it.
     data.write("offen.vcf", "BEGIN:VCARD\r\nN:Offen;Otto;;;\r\nBEGIN:VCARD\r\nN:Zu;Zora;;;\r\nEND:VCARD\r\n");

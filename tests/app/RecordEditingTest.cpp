@@ -80,7 +80,7 @@ TEST_F(EditingFixture, SelectingFillsTheEditors)
     EXPECT_EQ(qobject_cast<QDateEdit*>(editor(18))->date(), QDate(1995, 6, 17));
     EXPECT_TRUE(qobject_cast<QCheckBox*>(editor(16))->isChecked());
     EXPECT_FALSE(qobject_cast<QCheckBox*>(editor(19))->isChecked());
-    EXPECT_FALSE(w.listeGeaendert()); // filling is no edit
+    EXPECT_FALSE(w.listChanged()); // filling is no edit
     EXPECT_EQ(ageField("EditAlter")->text(), QString());
 }
 
@@ -96,7 +96,7 @@ TEST_F(EditingFixture, LeavingAnEditorWritesItsValueInStoredForm)
     EXPECT_EQ(field(0, 19), QString());
     edit(2, QStringLiteral("  Zoë  "));
     EXPECT_EQ(field(0, 2), QStringLiteral("  Zoë  ")); // as typed, not trimmed
-    EXPECT_TRUE(w.listeGeaendert());
+    EXPECT_TRUE(w.listChanged());
     EXPECT_TRUE(button("ButtonDatensatzAendern")->isEnabled());
 }
 
@@ -146,7 +146,7 @@ TEST_F(EditingFixture, TheLastRecordCannotBeDeleted)
     prompts.expectMessage("Letzter Datensatz kann nicht gelöscht werden! Sie können ihn aber abändern!");
     button("ButtonDatensatzLoeschen")->click();
     EXPECT_EQ(w.recordList().rowCount(), 1);
-    EXPECT_FALSE(w.listeGeaendert());
+    EXPECT_FALSE(w.listChanged());
 }
 
 TEST_F(EditingFixture, TheOperationLockClosesAndOpensTheCommands)
@@ -184,7 +184,7 @@ TEST_F(EditingFixture, AgeFieldsFollowTheBirthday)
     EXPECT_EQ(ageField("EditAlter")->text(), QStringLiteral("45"));
     EXPECT_EQ(ageField("EditNochTage")->text(), QStringLiteral("1"));
     EXPECT_EQ(field(0, 14), QStringLiteral("1980-12-13")); // written only when the picker is left
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
 }
 
 TEST_F(EditingFixture, SavingFromTheMenuTakesTheValueBeingTyped)
@@ -257,7 +257,7 @@ TEST_F(EditingFixture, AValueSetPastTheEditorIsRefusedBySavingWithTheFileKept)
     EXPECT_FALSE(w.saveList());
     EXPECT_EQ(data.read("daten.kx"), kThree);
     EXPECT_FALSE(data.exists("daten1.bak"));
-    EXPECT_TRUE(w.listeGeaendert());
+    EXPECT_TRUE(w.listChanged());
 
     edit(Field::Vorname, QStringLiteral("Sonne 'Bio' | Markt"));
     EXPECT_TRUE(w.saveList());
@@ -368,7 +368,7 @@ TEST_F(EditingFixture, OhneJahrStoresTheYear1604AndGivesTheYearBack)
     EXPECT_EQ(picker->date(), QDate(1604, 3, 14));
     window->listView().setFocus(Qt::TabFocusReason);
     EXPECT_EQ(field(0, 14), QStringLiteral("1604-03-14"));
-    EXPECT_TRUE(w.listeGeaendert());
+    EXPECT_TRUE(w.listChanged());
 
     QTest::mouseClick(withoutYear, Qt::LeftButton); // the year it had comes back
     window->listView().setFocus(Qt::TabFocusReason);
@@ -549,7 +549,7 @@ TEST_P(TypedDateFixture, TheDateShownIsTheDateStored)
     EXPECT_EQ(field(0, Field::Geburtstag), QString::fromLatin1(typed.stored));
     if (leaving.way != WayOut::RowClick && leaving.way != WayOut::Tab) {
         EXPECT_TRUE(data.read("daten.kx").contains(typed.stored));
-        EXPECT_FALSE(w.listeGeaendert());
+        EXPECT_FALSE(w.listChanged());
     }
 }
 

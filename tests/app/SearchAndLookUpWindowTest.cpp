@@ -156,7 +156,7 @@ TEST_F(ReachFixture, LookUpsFillTheirTemplatesFromTheSelectedRecord)
     w.listView().clearSelection();
     prompts.expectMessage("Bitte wählen Sie zuerst einen Datensatz aus!");
     w.webLookUps().showMap();
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
     EXPECT_EQ(opener.opened.size(), 4);
 }
 
@@ -169,7 +169,7 @@ TEST_F(ReachFixture, LinksAreChosenAndOpenedByWhatTheyName)
     prompts.expectFileChoice(data.file("brief.txt"));
     w.findChild<QToolButton*>("JvImgBtnLinkAuswahl")->click();
     EXPECT_EQ(w.recordList().record(0).field(Field::Link), data.file("brief.txt"));
-    EXPECT_TRUE(w.listeGeaendert());
+    EXPECT_TRUE(w.listChanged());
 
     auto* link = static_cast<QLineEdit*>(w.editorPanel().editor(Field::Link));
     for (const QString& target : {data.file("brief.txt"), data.file("ordner"), QStringLiteral("WWW.example.org"),
@@ -209,7 +209,7 @@ TEST_F(ReachFixture, AChosenFileTheDatabaseCannotStoreIsNotLinked)
         EXPECT_EQ(w.editorPanel().value(Field::Link), before);
         EXPECT_TRUE(w.statusText().contains(c.reason)) << w.statusText().toStdString();
     }
-    EXPECT_FALSE(w.listeGeaendert());
+    EXPECT_FALSE(w.listChanged());
 }
 
 TEST_F(ReachFixture, HelpMenuOpensManualPagesAndInfo)
@@ -265,7 +265,7 @@ TEST_F(ReachFixture, ClipboardCopiesTakeTheEditorsAsTheyStand)
     EXPECT_EQ(w.statusText(), QStringLiteral("Adressdaten erfolgreich in die Zwischenablage kopiert!"));
     w.findChild<QToolButton*>("ButtonCacheEMailPrivat")->click();
     EXPECT_EQ(clipboard(), QStringLiteral("anna@x.de"));
-    EXPECT_TRUE(w.buttonsAuf());
+    EXPECT_TRUE(w.commandsOpen());
 
     w.listView().clearSelection();
     prompts.expectMessage("Bitte wählen Sie zuerst einen Datensatz aus der Liste unten aus!");

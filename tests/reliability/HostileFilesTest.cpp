@@ -102,7 +102,7 @@ TEST_F(HostileFixture, AnUnreadableDatabaseLeavesOnlyBeenden)
     prompts.expectMessage("Fehler beim Daten einlesen! Prüfen Sie die Datenbank-Datei!");
     EXPECT_EQ(start(), MainWindow::StartupResult::Running);
     EXPECT_EQ(window->recordList().rowCount(), 0);
-    EXPECT_FALSE(window->buttonsAuf());
+    EXPECT_FALSE(window->commandsOpen());
 }
 
 TEST_F(HostileFixture, AnUnreadableConfigurationStopsTheStartButKeepsTheWindow)
