@@ -10,6 +10,7 @@
 #include "birthdays/CheckResultDialog.h"
 #include "birthdays/NothingDueNotice.h"
 #include "config/ConfigDialog.h"
+#include "config/ConfigKeys.h"
 #include "mail/Mailto.h"
 #include "platform/AutostartEntry.h"
 #include "platform/Clock.h"
@@ -36,7 +37,7 @@ BirthdayCommands::BirthdayCommands(MainWindow& window, MainWindow::Services serv
 
 void BirthdayCommands::applySettings(const Settings& settings)
 {
-    m_result->setMailVisible(settings.featureEnabled(QStringLiteral("GeburtstagsEMailSchreiben")));
+    m_result->setMailVisible(settings.featureEnabled(FeatureKey::GeburtstagsEMailSchreiben));
 }
 
 void BirthdayCommands::writeBirthdayMails()

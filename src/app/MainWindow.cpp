@@ -243,24 +243,24 @@ void MainWindow::buildUi()
                        linkOpenButton,    linkChooseButton,   m_saveButton,    newButton,          copyButton,
                        deleteButton,      textButton,         sheetButton,     webButton,          csvButton,
                        listButton,        checkButton,        m_quitButton,    m_searchButton,     listPrintButton};
-    m_switchable[QStringLiteral("DatensatzCache")].append(cacheButton);
-    m_switchable[QStringLiteral("DatensatzCacheAdresse")].append(cacheAddressButton);
-    m_switchable[QStringLiteral("DatensatzTelefonbuchSuche")].append(phoneBookButton);
-    m_switchable[QStringLiteral("DatensatzKarte")].append(mapButton);
-    m_switchable[QStringLiteral("DatensatzWetter")].append(weatherButton);
-    m_switchable[QStringLiteral("DateiverknuepfungOeffnen")].append(linkOpenButton);
-    m_switchable[QStringLiteral("DateiverknuepfungAendern")].append(linkChooseButton);
-    m_switchable[QStringLiteral("DatensatzlisteSuchen")].append(m_searchButton);
-    m_switchable[QStringLiteral("DatensatzlisteExportTXT")].append(textButton);
-    m_switchable[QStringLiteral("DatensatzlisteExportXLS")].append(sheetButton);
-    m_switchable[QStringLiteral("DatensatzlisteExportHTM")].append(webButton);
-    m_switchable[QStringLiteral("DatensatzEMail")].append(mailButton);
-    m_switchable[QStringLiteral("DatensatzlisteAbspeichern")].append(m_saveButton);
-    m_switchable[QStringLiteral("DatensatzlisteNeu")].append(newButton);
-    m_switchable[QStringLiteral("DatensatzlisteKopieren")].append(copyButton);
-    m_switchable[QStringLiteral("DatensatzlisteLoeschen")].append(deleteButton);
-    m_switchable[QStringLiteral("GeburtstagsListe")].append(listButton);
-    m_switchable[QStringLiteral("GeburtstagsCheck")].append(checkButton);
+    m_switchable[FeatureKey::DatensatzCache].append(cacheButton);
+    m_switchable[FeatureKey::DatensatzCacheAdresse].append(cacheAddressButton);
+    m_switchable[FeatureKey::DatensatzTelefonbuchSuche].append(phoneBookButton);
+    m_switchable[FeatureKey::DatensatzKarte].append(mapButton);
+    m_switchable[FeatureKey::DatensatzWetter].append(weatherButton);
+    m_switchable[FeatureKey::DateiverknuepfungOeffnen].append(linkOpenButton);
+    m_switchable[FeatureKey::DateiverknuepfungAendern].append(linkChooseButton);
+    m_switchable[FeatureKey::DatensatzlisteSuchen].append(m_searchButton);
+    m_switchable[FeatureKey::DatensatzlisteExportTXT].append(textButton);
+    m_switchable[FeatureKey::DatensatzlisteExportXLS].append(sheetButton);
+    m_switchable[FeatureKey::DatensatzlisteExportHTM].append(webButton);
+    m_switchable[FeatureKey::DatensatzEMail].append(mailButton);
+    m_switchable[FeatureKey::DatensatzlisteAbspeichern].append(m_saveButton);
+    m_switchable[FeatureKey::DatensatzlisteNeu].append(newButton);
+    m_switchable[FeatureKey::DatensatzlisteKopieren].append(copyButton);
+    m_switchable[FeatureKey::DatensatzlisteLoeschen].append(deleteButton);
+    m_switchable[FeatureKey::GeburtstagsListe].append(listButton);
+    m_switchable[FeatureKey::GeburtstagsCheck].append(checkButton);
 
     outer->addWidget(m_listGroup, 1);
 
@@ -301,75 +301,74 @@ void MainWindow::buildMenu()
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
     file->setObjectName(QStringLiteral("MenuDatei"));
     entry(file, QStringLiteral("Datensicherung (Datenbankdatei wegkopieren)"), "MenuDatensicherung",
-          &MainWindow::backUpData, QStringLiteral("Datensicherung"));
+          &MainWindow::backUpData, FeatureKey::Datensicherung);
     entry(file, QStringLiteral("Datenwiederherstellung"), "MenuDatenwiederherstellung", &MainWindow::restoreData,
-          QStringLiteral("Datenwiederherstellung"));
+          FeatureKey::Datenwiederherstellung);
     file->addSeparator();
     entry(file, QStringLiteral("Beenden"), "MenuDateiBeenden", &MainWindow::requestQuit);
 
     QMenu* record = menuBar()->addMenu(QStringLiteral("Daten&satz"));
     record->setObjectName(QStringLiteral("MenuDatensatz"));
     entry(record, QStringLiteral("Export --> Textdatei"), "DatensatzExportTextdatei1",
-          output(&OutputCommands::saveRecordAsText), QStringLiteral("DatensatzExportTXT"));
+          output(&OutputCommands::saveRecordAsText), FeatureKey::DatensatzExportTXT);
     entry(record, QStringLiteral("Export --> vCard"), "DatensatzExportVCard1",
           output(&OutputCommands::exportRecordVCard));
     entry(record, QStringLiteral("Drucken"), "DatensatzDrucken1", output(&OutputCommands::printRecord),
-          QStringLiteral("DatensatzDrucken"));
+          FeatureKey::DatensatzDrucken);
     // The helper is looked up at the click: the buttons and menus are built before the helpers exist.
     const auto on = [this](auto helper, auto command) {
         return [this, helper, command] { run(this->*helper, command); };
     };
     entry(record, QStringLiteral("In Zwischenablage (Alle Infos)"), "InZwischenablageAlleInfos1",
-          on(&MainWindow::m_clipboard, &ClipboardCommands::copyRecordToClipboard), QStringLiteral("DatensatzCache"));
+          on(&MainWindow::m_clipboard, &ClipboardCommands::copyRecordToClipboard), FeatureKey::DatensatzCache);
     entry(record, QStringLiteral("In Zwischenablage (Adressdaten)"), "InZwischenablageAdressdaten1",
-          on(&MainWindow::m_clipboard, &ClipboardCommands::copyAddressToClipboard),
-          QStringLiteral("DatensatzCacheAdresse"));
+          on(&MainWindow::m_clipboard, &ClipboardCommands::copyAddressToClipboard), FeatureKey::DatensatzCacheAdresse);
     entry(record, QStringLiteral("E-Mail schreiben"), "eMailverfassen1", &MainWindow::composeMail,
-          QStringLiteral("DatensatzEMail"));
+          FeatureKey::DatensatzEMail);
     entry(record, QStringLiteral("Telefonbuch-Suche (Internet)"), "TelefonbuchSucheInternet1",
           on(&MainWindow::m_webLookUps, &WebLookUpCommands::openPhoneBookSearch),
-          QStringLiteral("DatensatzTelefonbuchSuche"));
+          FeatureKey::DatensatzTelefonbuchSuche);
     entry(record, QStringLiteral("Karte (Internet)"), "KarteInternet1",
-          on(&MainWindow::m_webLookUps, &WebLookUpCommands::showMap), QStringLiteral("DatensatzKarte"));
+          on(&MainWindow::m_webLookUps, &WebLookUpCommands::showMap), FeatureKey::DatensatzKarte);
     entry(record, QStringLiteral("Wetter (Internet)"), "WetterInternet1",
-          on(&MainWindow::m_webLookUps, &WebLookUpCommands::showWeather), QStringLiteral("DatensatzWetter"));
+          on(&MainWindow::m_webLookUps, &WebLookUpCommands::showWeather), FeatureKey::DatensatzWetter);
 
     QMenu* list = menuBar()->addMenu(QStringLiteral("Datensatz-&Liste"));
     list->setObjectName(QStringLiteral("MenuDatensatzListe"));
     QAction* save = entry(
         list, QStringLiteral("Datensätze speichern"), "MenuDatensaetzeSpeichern", [this] { saveList(); },
-        QStringLiteral("DatensatzlisteAbspeichern"));
+        FeatureKey::DatensatzlisteAbspeichern);
     save->setShortcut(QKeySequence::Save);
     entry(list, QStringLiteral("Neuer Datensatz"), "MenuNeuerDatensatz", &MainWindow::newRecord,
-          QStringLiteral("DatensatzlisteNeu"));
+          FeatureKey::DatensatzlisteNeu);
     entry(list, QStringLiteral("Datensatz kopieren"), "MenuDatensatzKopieren", &MainWindow::copyRecord,
-          QStringLiteral("DatensatzlisteKopieren"));
+          FeatureKey::DatensatzlisteKopieren);
     entry(list, QStringLiteral("Datensatz löschen"), "MenuDatensatzLoeschen", &MainWindow::deleteRecord,
-          QStringLiteral("DatensatzlisteLoeschen"));
+          FeatureKey::DatensatzlisteLoeschen);
     entry(list, QStringLiteral("Drucken"), "DatensatzlisteDrucken1", output(&OutputCommands::printList),
-          QStringLiteral("DatensatzlisteDrucken"));
+          FeatureKey::DatensatzlisteDrucken);
     entry(list, QStringLiteral("Export --> Textdatei"), "DatensatzlisteExportTextdatei1",
-          output(&OutputCommands::saveListAsText), QStringLiteral("DatensatzlisteExportTXT"));
+          output(&OutputCommands::saveListAsText), FeatureKey::DatensatzlisteExportTXT);
     entry(list, QStringLiteral("Export --> Excel"), "ExportierennachExcel1", output(&OutputCommands::exportSpreadsheet),
-          QStringLiteral("DatensatzlisteExportXLS"));
+          FeatureKey::DatensatzlisteExportXLS);
     entry(list, QStringLiteral("Export --> Webdatei"), "Webdateierstellen1", output(&OutputCommands::exportWebPage),
-          QStringLiteral("DatensatzlisteExportHTM"));
+          FeatureKey::DatensatzlisteExportHTM);
     entry(list, QStringLiteral("Export --> CSV (Mail)"), "ExportCSVMail1", output(&OutputCommands::exportMailCsv),
-          QStringLiteral("DatensatzlisteExportCSV"));
+          FeatureKey::DatensatzlisteExportCSV);
     entry(list, QStringLiteral("Import <-- CSV (Mail)"), "ImportCSVMail1", output(&OutputCommands::importMailCsv),
-          QStringLiteral("DatensatzlisteImportCSV"));
+          FeatureKey::DatensatzlisteImportCSV);
     entry(list, QStringLiteral("Export --> vCard"), "ExportVCard1", output(&OutputCommands::exportVCards));
     entry(list, QStringLiteral("Import <-- vCard"), "ImportVCard1", output(&OutputCommands::importVCards));
     entry(
         list, QStringLiteral("Suche"), "Suche1", [this] { run(m_search, &SearchCommands::openSearchDialog); },
-        QStringLiteral("DatensatzlisteSuchen"));
+        FeatureKey::DatensatzlisteSuchen);
 
     QMenu* birthdays = menuBar()->addMenu(QStringLiteral("&Geburtstage"));
     birthdays->setObjectName(QStringLiteral("MenuGeburtstage"));
     entry(birthdays, QStringLiteral("Geburtstagsliste erstellen"), "Geburtstagslisteerstellen1",
-          &MainWindow::makeBirthdayList, QStringLiteral("GeburtstagsListe"));
+          &MainWindow::makeBirthdayList, FeatureKey::GeburtstagsListe);
     entry(birthdays, QStringLiteral("Geburtstags-Check"), "MenuGeburtstagsCheck", &MainWindow::runBirthdayCheck,
-          QStringLiteral("GeburtstagsCheck"));
+          FeatureKey::GeburtstagsCheck);
     birthdays->addSeparator();
     entry(birthdays, QStringLiteral("Export --> Kalender (iCal)"), "ExportKalenderiCal1",
           [this] { run(m_birthdays, &BirthdayCommands::exportCalendar); });
@@ -377,7 +376,7 @@ void MainWindow::buildMenu()
     QMenu* settings = menuBar()->addMenu(QStringLiteral("&Einstellungen"));
     settings->setObjectName(QStringLiteral("MenuEinstellungen"));
     entry(settings, QStringLiteral("Konfiguration"), "MenuKonfiguration", &MainWindow::openConfiguration,
-          QStringLiteral("EinstellungenKonfiguration"));
+          FeatureKey::EinstellungenKonfiguration);
     QAction* loginReminder = settings->addAction(QStringLiteral("Geburtstags-Erinnerung bei der Anmeldung"));
     loginReminder->setObjectName(QStringLiteral("ErinnerungBeiAnmeldung1"));
     loginReminder->setCheckable(true);
@@ -389,10 +388,9 @@ void MainWindow::buildMenu()
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&?"));
     help->setObjectName(QStringLiteral("MenuHilfe"));
-    entry(help, QStringLiteral("Info"), "Info1", on(&MainWindow::m_help, &HelpCommands::showInfo),
-          QStringLiteral("Info"));
+    entry(help, QStringLiteral("Info"), "Info1", on(&MainWindow::m_help, &HelpCommands::showInfo), FeatureKey::Info);
     entry(help, QStringLiteral("Anleitung"), "Anleitung1", on(&MainWindow::m_help, &HelpCommands::openManual),
-          QStringLiteral("Anleitung"));
+          FeatureKey::Anleitung);
     entry(help, QStringLiteral("FAQ im Internet"), "FAQimInternet1", on(&MainWindow::m_help, &HelpCommands::openFaq));
     entry(help, QStringLiteral("Kontura im Internet"), "KonturaimInternet1",
           on(&MainWindow::m_help, &HelpCommands::openWebsite));
@@ -410,7 +408,7 @@ void MainWindow::hideSwitchedOffCommands()
                 action->setVisible(false);
         }
     }
-    m_editor->setDaysLivedVisible(m_settings.featureEnabled(QStringLiteral("AnzeigeLebtage")));
+    m_editor->setDaysLivedVisible(m_settings.featureEnabled(FeatureKey::AnzeigeLebtage));
 }
 
 QString MainWindow::statusText() const
@@ -552,8 +550,7 @@ void MainWindow::applySettings()
     m_birthdays->applySettings(m_settings);
     m_search->applySettings(m_settings);
     m_webLookUps->applySettings(m_settings);
-    m_mail->mailWindow().setConfigurationVisible(
-        m_settings.featureEnabled(QStringLiteral("EinstellungenKonfiguration")));
+    m_mail->mailWindow().setConfigurationVisible(m_settings.featureEnabled(FeatureKey::EinstellungenKonfiguration));
     m_configDialog->setConfigPath(m_paths.configPath());
     m_configDialog->showSettings();
 }

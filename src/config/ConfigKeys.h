@@ -17,10 +17,12 @@ inline const QString ListView = QStringLiteral("ListView");
 
 inline const QString Spaltenbreite = QStringLiteral("Spaltenbreite");
 inline const QString Trennzeichen1 = QStringLiteral("Trennzeichen1");
-inline const QString SpeichernAbfrageBeimBeenden = QStringLiteral("SpeichernAbfrageBeimBeenden");
 
 // "Datei1" .. "Datei9".
-inline QString datei(int n) { return QStringLiteral("Datei%1").arg(n); }
+inline QString datei(int n)
+{
+    return QStringLiteral("Datei%1").arg(n);
+}
 
 // The five caption lists of section Header, in file order.
 const QStringList& headerKeys();
@@ -32,3 +34,40 @@ const QStringList& mailKeys();
 const QStringList& miscKeys();
 
 } // namespace ConfigKeys
+
+// The switches of section Funktionsaktivierung, each named where the program asks for it.
+namespace FeatureKey {
+
+inline const QString Datensicherung = QStringLiteral("Datensicherung");
+inline const QString Datenwiederherstellung = QStringLiteral("Datenwiederherstellung");
+inline const QString DatensatzExportTXT = QStringLiteral("DatensatzExportTXT");
+inline const QString DatensatzDrucken = QStringLiteral("DatensatzDrucken");
+inline const QString DatensatzCache = QStringLiteral("DatensatzCache");
+inline const QString DatensatzCacheAdresse = QStringLiteral("DatensatzCacheAdresse");
+inline const QString DatensatzEMail = QStringLiteral("DatensatzEMail");
+inline const QString DatensatzTelefonbuchSuche = QStringLiteral("DatensatzTelefonbuchSuche");
+inline const QString DatensatzKarte = QStringLiteral("DatensatzKarte");
+inline const QString DatensatzWetter = QStringLiteral("DatensatzWetter");
+inline const QString DateiverknuepfungOeffnen = QStringLiteral("DateiverknuepfungOeffnen");
+inline const QString DateiverknuepfungAendern = QStringLiteral("DateiverknuepfungAendern");
+inline const QString DatensatzlisteAbspeichern = QStringLiteral("DatensatzlisteAbspeichern");
+inline const QString DatensatzlisteNeu = QStringLiteral("DatensatzlisteNeu");
+inline const QString DatensatzlisteKopieren = QStringLiteral("DatensatzlisteKopieren");
+inline const QString DatensatzlisteLoeschen = QStringLiteral("DatensatzlisteLoeschen");
+inline const QString DatensatzlisteDrucken = QStringLiteral("DatensatzlisteDrucken");
+inline const QString DatensatzlisteExportTXT = QStringLiteral("DatensatzlisteExportTXT");
+inline const QString DatensatzlisteExportXLS = QStringLiteral("DatensatzlisteExportXLS");
+inline const QString DatensatzlisteExportHTM = QStringLiteral("DatensatzlisteExportHTM");
+inline const QString DatensatzlisteExportCSV = QStringLiteral("DatensatzlisteExportCSV");
+inline const QString DatensatzlisteImportCSV = QStringLiteral("DatensatzlisteImportCSV");
+inline const QString DatensatzlisteSuchen = QStringLiteral("DatensatzlisteSuchen");
+inline const QString GeburtstagsCheck = QStringLiteral("GeburtstagsCheck");
+inline const QString GeburtstagsListe = QStringLiteral("GeburtstagsListe");
+inline const QString EinstellungenKonfiguration = QStringLiteral("EinstellungenKonfiguration");
+inline const QString Info = QStringLiteral("Info");
+inline const QString Anleitung = QStringLiteral("Anleitung");
+inline const QString GeburtstagsEMailSchreiben = QStringLiteral("GeburtstagsEMailSchreiben");
+inline const QString AnzeigeLebtage = QStringLiteral("AnzeigeLebtage");
+inline const QString SpeichernAbfrageBeimBeenden = QStringLiteral("SpeichernAbfrageBeimBeenden");
+
+} // namespace FeatureKey

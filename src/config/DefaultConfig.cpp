@@ -16,17 +16,37 @@ const QStringList& headerKeys()
 const QStringList& featureKeys()
 {
     static const QStringList keys = {
-        "Datensicherung",          "Datenwiederherstellung",     "DatensatzExportTXT",
-        "DatensatzDrucken",        "DatensatzCache",             "DatensatzCacheAdresse",
-        "DatensatzEMail",          "DatensatzTelefonbuchSuche",  "DatensatzKarte",
-        "DatensatzWetter",         "DateiverknuepfungOeffnen",   "DateiverknuepfungAendern",
-        "DatensatzlisteAbspeichern", "DatensatzlisteNeu",        "DatensatzlisteKopieren",
-        "DatensatzlisteLoeschen",  "DatensatzlisteDrucken",      "DatensatzlisteExportTXT",
-        "DatensatzlisteExportXLS", "DatensatzlisteExportHTM",    "DatensatzlisteExportCSV",
-        "DatensatzlisteImportCSV", "DatensatzlisteSuchen",       "GeburtstagsCheck",
-        "GeburtstagsListe",        "EinstellungenKonfiguration", "Info",
-        "Anleitung",               "GeburtstagsEMailSchreiben",  "AnzeigeLebtage",
-        "SpeichernAbfrageBeimBeenden",
+        FeatureKey::Datensicherung,
+        FeatureKey::Datenwiederherstellung,
+        FeatureKey::DatensatzExportTXT,
+        FeatureKey::DatensatzDrucken,
+        FeatureKey::DatensatzCache,
+        FeatureKey::DatensatzCacheAdresse,
+        FeatureKey::DatensatzEMail,
+        FeatureKey::DatensatzTelefonbuchSuche,
+        FeatureKey::DatensatzKarte,
+        FeatureKey::DatensatzWetter,
+        FeatureKey::DateiverknuepfungOeffnen,
+        FeatureKey::DateiverknuepfungAendern,
+        FeatureKey::DatensatzlisteAbspeichern,
+        FeatureKey::DatensatzlisteNeu,
+        FeatureKey::DatensatzlisteKopieren,
+        FeatureKey::DatensatzlisteLoeschen,
+        FeatureKey::DatensatzlisteDrucken,
+        FeatureKey::DatensatzlisteExportTXT,
+        FeatureKey::DatensatzlisteExportXLS,
+        FeatureKey::DatensatzlisteExportHTM,
+        FeatureKey::DatensatzlisteExportCSV,
+        FeatureKey::DatensatzlisteImportCSV,
+        FeatureKey::DatensatzlisteSuchen,
+        FeatureKey::GeburtstagsCheck,
+        FeatureKey::GeburtstagsListe,
+        FeatureKey::EinstellungenKonfiguration,
+        FeatureKey::Info,
+        FeatureKey::Anleitung,
+        FeatureKey::GeburtstagsEMailSchreiben,
+        FeatureKey::AnzeigeLebtage,
+        FeatureKey::SpeichernAbfrageBeimBeenden,
     };
     return keys;
 }
@@ -34,11 +54,21 @@ const QStringList& featureKeys()
 const QStringList& mailKeys()
 {
     static const QStringList keys = {
-        "Name_Absender",    "Mail-Adresse_Absender", "Mail-Adressen_fuer_Antwort",
-        "SMTP-Server-Name", "SMTP-Server-Port",      "Kontoname",
-        "Kennwort",         "Mail-Adressen_Kopie-Empfaenger", "Mail-Adressen_Blindkopie-Empfaenger",
-        "Thema",            "Inhalt-Vorlage_1",      "Inhalt-Vorlage_2",
-        "Inhalt-Vorlage_3", "Inhalt-Vorlage_4",      "Inhalt-Vorlage_5",
+        "Name_Absender",
+        "Mail-Adresse_Absender",
+        "Mail-Adressen_fuer_Antwort",
+        "SMTP-Server-Name",
+        "SMTP-Server-Port",
+        "Kontoname",
+        "Kennwort",
+        "Mail-Adressen_Kopie-Empfaenger",
+        "Mail-Adressen_Blindkopie-Empfaenger",
+        "Thema",
+        "Inhalt-Vorlage_1",
+        "Inhalt-Vorlage_2",
+        "Inhalt-Vorlage_3",
+        "Inhalt-Vorlage_4",
+        "Inhalt-Vorlage_5",
         "Externes-Standard-Mail-Programm",
     };
     return keys;
@@ -47,8 +77,15 @@ const QStringList& mailKeys()
 const QStringList& miscKeys()
 {
     static const QStringList keys = {
-        "SucheBeimTippen", "AusgeblendeteSpaltenImSuchergebnis", "Debug", "URLTelefonbuchStandardSuche",
-        "URLTelefonbuchRueckwaertsSuche", "URLKarte", "URLWetter", "FarbeLinks", "FarbeRechts",
+        "SucheBeimTippen",
+        "AusgeblendeteSpaltenImSuchergebnis",
+        "Debug",
+        "URLTelefonbuchStandardSuche",
+        "URLTelefonbuchRueckwaertsSuche",
+        "URLKarte",
+        "URLWetter",
+        "FarbeLinks",
+        "FarbeRechts",
     };
     return keys;
 }
@@ -69,9 +106,15 @@ const QHash<QString, QString>& defaults()
     using namespace ConfigKeys;
     static const QHash<QString, QString> table = [] {
         QHash<QString, QString> t;
-        const QStringList files = {"daten.kx",           "daten1.bak",         "daten2.bak",
-                                   "daten3.bak",         "export-datensatz.txt", "export-datensaetze.txt",
-                                   "export-datensaetze.htm", "geburtstagsliste.txt", "mail-datensaetze.csv"};
+        const QStringList files = {"daten.kx",
+                                   "daten1.bak",
+                                   "daten2.bak",
+                                   "daten3.bak",
+                                   "export-datensatz.txt",
+                                   "export-datensaetze.txt",
+                                   "export-datensaetze.htm",
+                                   "geburtstagsliste.txt",
+                                   "mail-datensaetze.csv"};
         for (int n = 1; n <= 9; ++n)
             t.insert(lower(Dateien, datei(n)), files[n - 1]);
 
@@ -83,7 +126,8 @@ const QHash<QString, QString>& defaults()
             "Feld 23:|Feld 24:|Feld 25:|Feld 26:|Feld 27:|Feld 28:|Feld 29:|Feld 30:|",
             "Nachname/Firma|Vorname|Strasse|PLZ|Wohnort|Telefon (privat)|Mobil (privat)|Fax (privat)|E-Mail (privat)|"
             "Telefon (gesch.)|Mobil (gesch.)|Fax (gesch.)|E-Mail (gesch.)|Geburtstag|Sonstiges|G-Tag in Check deakt.|",
-            "Link (Datei/www)|Jahrestag|J-Tag in Check deakt.|Todestag|T-Tag in Check deakt.|22|23|24|25|26|27|28|29|30|",
+            "Link (Datei/www)|Jahrestag|J-Tag in Check deakt.|Todestag|T-Tag in Check "
+            "deakt.|22|23|24|25|26|27|28|29|30|",
         };
         for (int i = 0; i < headerKeys().size(); ++i)
             t.insert(lower(Header, headerKeys()[i]), headers[i]);
@@ -97,7 +141,16 @@ const QHash<QString, QString>& defaults()
         t.insert(lower(GeburtstagsCheck, "GrenzeTageDanach"), QStringLiteral("4"));
 
         const QStringList mail = {
-            "", "", "", "", "25", "", "", "", "", "Happy Birthday",
+            "",
+            "",
+            "",
+            "",
+            "25",
+            "",
+            "",
+            "",
+            "",
+            "Happy Birthday",
             "Hallo [Vorname],||ALLES GUTE zu Deinem [Alter]. Geburtstag!||Viele liebe Grüße|X, Y und Z",
             "Hi [Vorname],||ALLES GUTE zu deinem Geburtstag.||Ich hoffe Dir geht es gut.||Viele Grüße|X, Y und Z",
             "Hi [Vorname],||man wird nicht älter sondern besser!||ALLES GUTE zu deinem Geburtstag.||Viele Grüße|X, Y "
@@ -147,8 +200,10 @@ QStringList fileLines()
         lines.append(key + u'=' + defaultValue(section, key));
     };
 
-    lines << u'[' + Dateien + u']' << ";Datei 1: Datenbank-Datei" << ";Datei 2: Sicherungsdatei 1 für Datenbank-Datei"
-          << ";Datei 3: Sicherungsdatei 2 für Datenbank-Datei" << ";Datei 4: Sicherungsdatei 3 für Datenbank-Datei"
+    lines << u'[' + Dateien + u']' << ";Datei 1: Datenbank-Datei"
+          << ";Datei 2: Sicherungsdatei 1 für Datenbank-Datei"
+          << ";Datei 3: Sicherungsdatei 2 für Datenbank-Datei"
+          << ";Datei 4: Sicherungsdatei 3 für Datenbank-Datei"
           << ";Datei 5: Ausgabe-Textdatei bei Textdatei-Export für einzelnen Datensatz"
           << ";Datei 6: Ausgabe-Textdatei bei Textdatei-Export für alle Datensätze"
           << ";Datei 7: Ausgabe-Webdatei bei Webdatei-Export für alle Datensätze"
@@ -187,7 +242,8 @@ QStringList fileLines()
         entry(Sonstiges, key);
     lines << QString();
 
-    lines << u'[' + ListView + u']' << ";Trennzeichen bei Spaltenbreite ist immer | (auch nach letztem Feld ein | setzen)";
+    lines << u'[' + ListView + u']'
+          << ";Trennzeichen bei Spaltenbreite ist immer | (auch nach letztem Feld ein | setzen)";
     entry(ListView, Spaltenbreite);
     return lines;
 }

@@ -118,7 +118,7 @@ Settings Settings::read(const IniDocument& ini)
         if (ini.value(Funktionsaktivierung, key) == u"0")
             s.hiddenFeatures.insert(key.toLower());
     }
-    s.askSaveOnExit = s.featureEnabled(SpeichernAbfrageBeimBeenden);
+    s.askSaveOnExit = s.featureEnabled(FeatureKey::SpeichernAbfrageBeimBeenden);
 
     s.readSeparator(ini);
     s.readBirthdayCheck(ini);
