@@ -213,13 +213,20 @@ QStringView AddressRecord::fieldView(int number) const
     return QStringView(d->characters() + begin, qsizetype(d->end(index) - begin));
 }
 
+std::array<QStringView, AddressRecord::kFieldCount> AddressRecord::fieldViews() const
+{
+    std::array<QStringView, kFieldCount> views;
+    for (int n = 1; n <= kFieldCount; ++n)
+        views[std::size_t(n - 1)] = fieldView(n);
+    return views;
+}
+
 void AddressRecord::setField(int number, const QString& value)
 {
     if (number < 1 || number > kFieldCount || fieldView(number) == value)
         return;
-    std::array<QStringView, kFieldCount> views;
-    for (int n = 1; n <= kFieldCount; ++n)
-        views[std::size_t(n - 1)] = n == number ? value : fieldView(n);
+    std::array<QStringView, kFieldCount> views = fieldViews();
+    views[std::size_t(number - 1)] = value;
     // The value may lie in this very block: the new one is built before the old one goes.
     Block* const old = d;
     d = build(std::span<const QStringView>(views), fieldsBeyond(), 0);
@@ -281,9 +288,7 @@ QByteArrayView AddressRecord::searchText() const
         d = grown;
         SearchText::write(*this, start);
     } else {
-        std::array<QStringView, kFieldCount> views;
-        for (int n = 1; n <= kFieldCount; ++n)
-            views[std::size_t(n - 1)] = fieldView(n);
+        const std::array<QStringView, kFieldCount> views = fieldViews();
         // Copies that share the block keep theirs; this record gets one with room for the text.
         Block* const block = build(std::span<const QStringView>(views), fieldsBeyond(), size);
         SearchText::write(*this, const_cast<char*>(block->searchBytes()));

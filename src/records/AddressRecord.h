@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <span>
 #include <utility>
 
@@ -72,6 +73,7 @@ public:
 
 private:
     struct Block;
+    std::array<QStringView, kFieldCount> fieldViews() const;
     explicit AddressRecord(Block* block) : d(block) {}
     template <typename View>
     static Block* build(std::span<const View> fields, QByteArrayView beyond, qsizetype searchSize);

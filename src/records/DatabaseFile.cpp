@@ -73,11 +73,6 @@ Content parse(QByteArrayView bytes, QChar separator)
     return content;
 }
 
-bool isOldHeader(std::span<const QStringView> fields)
-{
-    return startsWithOldCaptions(qsizetype(fields.size()), [&](qsizetype i) { return fields[std::size_t(i)]; });
-}
-
 namespace {
 
 // True when the fields beyond 30 cannot go back into the line as the bytes they were read as: they came

@@ -5,9 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QStringView>
 
-#include <span>
 
 // The database file: one record per line in the record line format, Windows-1252, CR LF.
 namespace DatabaseFile {
@@ -23,9 +21,6 @@ struct Content
 // came from empty lines. A file of nothing but empty lines therefore yields no records and !wasEmpty.
 // Time and memory grow with the file's size alone, whatever its lines hold.
 Content parse(QByteArrayView bytes, QChar separator);
-
-// True for the header line an older version wrote: its first fields are Field::kOldHeaderCaptions.
-bool isOldHeader(std::span<const QStringView> fields);
 
 // The file content for records in bytes, or why the records cannot be stored as they are (bytes stay
 // empty then): a field the line format cannot give back, a record the next load would take for an old
