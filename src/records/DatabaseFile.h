@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 
-
 // The database file: one record per line in the record line format, Windows-1252, CR LF.
 namespace DatabaseFile {
 
