@@ -157,10 +157,9 @@ void BM_Load(benchmark::State& state)
 void BM_Save(benchmark::State& state)
 {
     const Book& b = book(int(state.range(0)));
-    Silent prompts;
     const QString p = b.path();
     DatabaseStore store({p + "save.kx", p + "save1.bak", p + "save2.bak", p + "save3.bak", p + "config.ini", p, {}},
-                        u'|', prompts);
+                        u'|');
     DatabaseFile::write(p + "save.kx", b.records, u'|');
     for (auto _ : state)
         benchmark::DoNotOptimize(store.save(b.records));

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "MainWindow.h"
+#include "CommandContext.h"
 #include "birthdays/BirthdayCheck.h"
+#include "config/Settings.h"
 
 #include <QObject>
 
@@ -9,15 +10,16 @@ class CheckResultDialog;
 class NothingDueNotice;
 class BirthdayListOptionsDialog;
 class BirthdayMailDialog;
+class MailCommands;
 
-// The main window's birthday commands: the check with its two dialogs, the reminder start and the
-// birthday list. They work on the window's list through its public operations.
+// The birthday commands: the check with its two dialogs, the reminder start and the birthday list.
 class BirthdayCommands final : public QObject
 {
     Q_OBJECT
 
 public:
-    BirthdayCommands(MainWindow& window, MainWindow::Services services);
+    // The birthday mails go out through mail.
+    BirthdayCommands(CommandContext& context, MailCommands& mail);
 
     void runBirthdayCheck();
     void makeBirthdayList();
@@ -50,8 +52,9 @@ private:
     void goToProgram(const BirthdayCheck::Entry& entry);
     void finish();
 
-    MainWindow& m_window;
-    MainWindow::Services m_services;
+    CommandContext& m_context;
+    MailCommands& m_mail;
+    AppServices m_services;
     CheckResultDialog* m_result = nullptr;
     NothingDueNotice* m_empty = nullptr;
     BirthdayListOptionsDialog* m_listOptions = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MainWindow.h"
+#include "CommandContext.h"
 
 #include <QObject>
 
@@ -11,7 +11,7 @@ class ClipboardCommands final : public QObject
     Q_OBJECT
 
 public:
-    ClipboardCommands(MainWindow& window, MainWindow::Services services);
+    explicit ClipboardCommands(CommandContext& context);
 
     void copyRecordToClipboard();
     void copyAddressToClipboard();
@@ -21,6 +21,6 @@ public:
 private:
     void copyMailAddress(int field);
 
-    MainWindow& m_window;
-    MainWindow::Services m_services;
+    CommandContext& m_context;
+    AppServices m_services;
 };

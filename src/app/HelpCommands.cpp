@@ -1,15 +1,16 @@
 #include "HelpCommands.h"
 
+#include "AddressBook.h"
 #include "WebAddress.h"
 #include "dialogs/InfoDialog.h"
 #include "platform/DesktopOpener.h"
 #include "platform/DialogRunner.h"
 #include "platform/UserPrompts.h"
 
-HelpCommands::HelpCommands(MainWindow& window, MainWindow::Services services)
-    : QObject(&window), m_window(window), m_services(services)
+HelpCommands::HelpCommands(CommandContext& context)
+    : QObject(&context.window()), m_context(context), m_services(context.services())
 {
-    m_info = new InfoDialog(QString::fromLatin1(kWebSite), &window);
+    m_info = new InfoDialog(QString::fromLatin1(kWebSite), &context.window());
     connect(m_info, &InfoDialog::webSiteRequested, this, [this](const QString& url) {
         WebAddress::open(m_services.opener, m_services.prompts, url,
                          QStringLiteral("Fehler beim Anzeigen der Internetseite!"));
@@ -18,7 +19,7 @@ HelpCommands::HelpCommands(MainWindow& window, MainWindow::Services services)
 
 void HelpCommands::openManual()
 {
-    if (!m_services.opener.openPath(m_window.paths().manual())) {
+    if (!m_services.opener.openPath(m_context.book().paths().manual())) {
         m_services.prompts.showError(QStringLiteral("Fehler beim Anzeigen der Anleitung!"));
     }
 }

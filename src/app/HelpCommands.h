@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MainWindow.h"
+#include "CommandContext.h"
 
 #include <QObject>
 
@@ -15,7 +15,7 @@ public:
     // The product's web site; the FAQ and the home page lie below it.
     static constexpr char kWebSite[] = "https://www.kontura.example.org";
 
-    HelpCommands(MainWindow& window, MainWindow::Services services);
+    explicit HelpCommands(CommandContext& context);
 
     void openManual();
     void openFaq();
@@ -23,7 +23,7 @@ public:
     void showInfo();
 
 private:
-    MainWindow& m_window;
-    MainWindow::Services m_services;
+    CommandContext& m_context;
+    AppServices m_services;
     InfoDialog* m_info = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "MailCommands.h"
 
+#include "AddressBook.h"
 #include "OperationLock.h"
 #include "config/ConfigDialog.h"
 #include "mail/MailWindow.h"
@@ -9,18 +10,16 @@
 #include "platform/UserPrompts.h"
 #include "records/RecordListModel.h"
 
-#include <QTreeView>
-
-MailCommands::MailCommands(MainWindow& window, MainWindow::Services services)
-    : QObject(&window), m_window(window), m_services(services)
+MailCommands::MailCommands(CommandContext& context, ConfigDialog& config)
+    : QObject(&context.window()), m_context(context), m_services(context.services())
 {
-    m_mailWindow = new MailWindow(window.configDialog(), services.prompts, services.dialogs, services.clock, &window);
+    m_mailWindow = new MailWindow(config, m_services.prompts, m_services.dialogs, m_services.clock, &context.window());
 }
 
 void MailCommands::openMailWindow(const QString& caption, const QString& to, const QString& subject,
                                   const QStringList& body)
 {
-    m_mailWindow->setDataDirectory(m_window.paths().dataDirectory);
+    m_mailWindow->setDataDirectory(m_context.book().paths().dataDirectory);
     m_mailWindow->prepareNewMail(caption, to, subject, body);
     m_services.dialogs.run(*m_mailWindow);
 }
@@ -33,22 +32,22 @@ void MailCommands::openMailto(const QString& url)
 
 void MailCommands::composeMail()
 {
-    if (!m_window.requireSelection())
+    if (!m_context.requireSelection())
         return;
-    const int row = m_window.selectedRow();
-    const OperationLock lock(m_window);
+    const int row = m_context.selectedRow();
+    const OperationLock lock(m_context);
     try {
-        const QString to = m_window.recordList().record(row).mailAddresses();
-        const MailSettings settings = m_window.configDialog().mailSettings();
+        const QString to = m_context.book().records().record(row).mailAddresses();
+        const MailSettings settings = m_context.mailSettings();
         if (settings.useExternalMailProgram) {
             openMailto(Mailto::url(to, settings.copyTo, settings.blindCopyTo, QString(), QString()));
         } else {
-            m_window.setStatus(QStringLiteral("E-Mail schreiben!"));
+            m_context.setStatus(QStringLiteral("E-Mail schreiben!"));
             openMailWindow(QStringLiteral("E-Mail"), to, QString(), {});
-            m_window.setStatus(QStringLiteral("!"));
+            m_context.setStatus(QStringLiteral("!"));
         }
     } catch (const std::exception&) {
-        m_window.setStatus(QStringLiteral("Abbruch bei der E-Mail-Erzeugung!"));
+        m_context.setStatus(QStringLiteral("Abbruch bei der E-Mail-Erzeugung!"));
     }
-    m_window.listView().setFocus();
+    m_context.focusList();
 }

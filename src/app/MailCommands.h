@@ -1,9 +1,10 @@
 #pragma once
 
-#include "MainWindow.h"
+#include "CommandContext.h"
 
 #include <QObject>
 
+class ConfigDialog;
 class MailWindow;
 
 // The main window's mail: "E-Mail schreiben" for the selected record, and the mail window that the
@@ -13,7 +14,8 @@ class MailCommands final : public QObject
     Q_OBJECT
 
 public:
-    MailCommands(MainWindow& window, MainWindow::Services services);
+    // The mail window reads the sender and the server from config, as the configuration dialog holds them.
+    MailCommands(CommandContext& context, ConfigDialog& config);
 
     void composeMail();
 
@@ -25,7 +27,7 @@ public:
     MailWindow& mailWindow() const { return *m_mailWindow; }
 
 private:
-    MainWindow& m_window;
-    MainWindow::Services m_services;
+    CommandContext& m_context;
+    AppServices m_services;
     MailWindow* m_mailWindow = nullptr;
 };

@@ -1,13 +1,17 @@
 #include "MainWindow.h"
 
+#include "AddressBook.h"
 #include "BirthdayCommands.h"
 #include "ClipboardCommands.h"
 #include "ConfigStartup.h"
+#include "DataCommands.h"
+#include "DatabaseStartup.h"
 #include "DebugDump.h"
 #include "HelpCommands.h"
 #include "MailCommands.h"
 #include "OperationLock.h"
 #include "OutputCommands.h"
+#include "RecordCommands.h"
 #include "RecordEditorPanel.h"
 #include "SearchCommands.h"
 #include "WebLookUpCommands.h"
@@ -20,8 +24,6 @@
 #include "mail/MailWindow.h"
 #include "platform/Clock.h"
 #include "platform/DialogRunner.h"
-#include "platform/FileSystem.h"
-#include "platform/FolderLock.h"
 #include "platform/UserPrompts.h"
 #include "records/BackupRestore.h"
 #include "records/CaptionList.h"
@@ -53,24 +55,63 @@ namespace {
 const QString kCaption = QStringLiteral("Kontura ") + QLatin1StringView(Kontura::kVersion);
 constexpr int kDefaultColumnWidth = 120;
 
+// Where a command's button sits.
+enum class Spot
+{
+    Column,    // the column beside the list
+    Gap,       // a gap in that column, no button
+    BottomRow, // under the list
+    Menu,      // reached through the menus alone; the button stays hidden, for the operation lock
+    Editor     // a picture button beside the editors
+};
+
+struct CommandButton
+{
+    Spot spot;
+    QString text{}; // for a picture button: what it shows when the icon theme has no picture
+    const char* name = nullptr;
+    QString featureKey{}; // the switch that hides it; none when empty
+    std::function<void()> command{};
+    RecordEditorPanel::Place place = RecordEditorPanel::Place::Names;
+    QString hint{};
+    const char* icon = "";
+};
+
+struct MenuEntry
+{
+    QString text{}; // empty: a separator
+    const char* name = nullptr;
+    QString featureKey{};
+    std::function<void()> command{};
+};
+
+struct Menu
+{
+    QString title;
+    const char* name;
+    QList<MenuEntry> entries;
+};
+
 } // namespace
 
 MainWindow::MainWindow(Services services, LaunchOptions options, QWidget* parent)
-    : QMainWindow(parent), m_services(services), m_options(std::move(options))
+    : QMainWindow(parent), m_services(services), m_options(std::move(options)), m_book(new AddressBook(this))
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(kCaption);
-    m_model = new RecordListModel(this);
+    m_configDialog = new ConfigDialog(m_book->editableSettings(), m_services.prompts, this);
+    m_mail = new MailCommands(*this, *m_configDialog);
+    m_output = new OutputCommands(*this);
+    m_search = new SearchCommands(*this, *m_output);
+    m_webLookUps = new WebLookUpCommands(*this);
+    m_help = new HelpCommands(*this);
+    m_clipboard = new ClipboardCommands(*this);
+    m_birthdays = new BirthdayCommands(*this, *m_mail);
+    m_records = new RecordCommands(*this);
+    m_data = new DataCommands(*this);
     buildUi();
     buildMenu();
-    m_configDialog = new ConfigDialog(m_settings, m_services.prompts, this);
-    m_mail = new MailCommands(*this, m_services);
-    m_output = new OutputCommands(*this, m_services);
-    m_search = new SearchCommands(*this, m_services);
-    m_webLookUps = new WebLookUpCommands(*this, m_services);
-    m_help = new HelpCommands(*this, m_services);
-    m_clipboard = new ClipboardCommands(*this, m_services);
-    m_birthdays = new BirthdayCommands(*this, m_services);
+    connect(m_book, &AddressBook::modifiedChanged, this, &MainWindow::updateSaveButton);
 }
 
 MainWindow::~MainWindow()
@@ -80,24 +121,8 @@ MainWindow::~MainWindow()
     m_listView->selectionModel()->disconnect(this);
 }
 
-QPushButton* MainWindow::commandButton(const QString& text, const char* name, std::function<void()> handler)
-{
-    auto* button = new QPushButton(text, m_listGroup);
-    button->setObjectName(QString::fromLatin1(name));
-    connect(button, &QPushButton::clicked, this, std::move(handler));
-    return button;
-}
-
-QPushButton* MainWindow::commandButton(const QString& text, const char* name, void (MainWindow::*handler)())
-{
-    return commandButton(text, name, [this, handler] { (this->*handler)(); });
-}
-
 void MainWindow::buildUi()
 {
-    const auto output = [this](void (OutputCommands::*command)()) {
-        return [this, command] { run(m_output, command); };
-    };
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
 
@@ -111,157 +136,23 @@ void MainWindow::buildUi()
     m_listGroup = new QGroupBox(QStringLiteral("Datensatz-Liste"), central);
     m_listGroup->setObjectName(QStringLiteral("GroupBoxDatensatzListe"));
     auto* groupLayout = new QHBoxLayout(m_listGroup);
-
     auto* listColumn = new QVBoxLayout;
-    m_listView = new QTreeView(m_listGroup);
-    m_listView->setObjectName(QStringLiteral("JvListView1"));
-    m_listView->setAccessibleName(QStringLiteral("Datensatz-Liste"));
-    m_listView->setModel(m_model);
-    m_listView->setRootIsDecorated(false);
-    m_listView->setUniformRowHeights(true);
-    m_listView->setAllColumnsShowFocus(true);
-    m_listView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_listView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_listView->header()->setStretchLastSection(false);
-    m_listView->header()->setSectionsMovable(false);
-    m_listView->header()->setSectionsClickable(true);
-    for (int column = 0; column < m_model->columnCount(); ++column)
-        m_listView->header()->resizeSection(column, kDefaultColumnWidth);
-    connect(m_listView->header(), &QHeaderView::sectionClicked, this, &MainWindow::headerClicked);
-    m_listView->installEventFilter(this);
-    connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &MainWindow::showSelectedRecord);
-    listColumn->addWidget(m_listView, 1);
-
+    listColumn->addWidget(buildListView(m_listGroup), 1);
     auto* bottomRow = new QHBoxLayout;
     m_countLabel = new QLabel(QStringLiteral("Anzahl: "), m_listGroup);
     m_countLabel->setObjectName(QStringLiteral("LabelAnzahlDS"));
     bottomRow->addWidget(m_countLabel);
     bottomRow->addStretch(1);
-    m_debugButton = commandButton(QStringLiteral("Debug"), "ButtonDebug", &MainWindow::writeDebugDump);
+    m_debugButton = new QPushButton(QStringLiteral("Debug"), m_listGroup);
+    m_debugButton->setObjectName(QStringLiteral("ButtonDebug"));
     m_debugButton->hide();
+    connect(m_debugButton, &QPushButton::clicked, this, &MainWindow::writeDebugDump);
     bottomRow->addWidget(m_debugButton);
-    m_quitButton = commandButton(QStringLiteral("Beenden"), "ButtonBeenden", &MainWindow::requestQuit);
-    bottomRow->addWidget(m_quitButton);
-    m_searchButton = new QPushButton(QStringLiteral("Suche"), m_listGroup);
-    m_searchButton->setObjectName(QStringLiteral("ButtonSuche"));
-    connect(m_searchButton, &QPushButton::clicked, this, [this] { run(m_search, &SearchCommands::openSearchDialog); });
-    bottomRow->addWidget(m_searchButton);
     listColumn->addLayout(bottomRow);
     groupLayout->addLayout(listColumn, 1);
-
     auto* buttonColumn = new QVBoxLayout;
-    m_saveButton = new QPushButton(QStringLiteral("Abspeichern"), m_listGroup);
-    m_saveButton->setObjectName(QStringLiteral("ButtonDatensatzAendern"));
-    connect(m_saveButton, &QPushButton::clicked, this, [this] { saveList(); });
-    QPushButton* newButton =
-        commandButton(QStringLiteral("Neuer Datensatz"), "ButtonNeuerDatensatz", &MainWindow::newRecord);
-    QPushButton* copyButton =
-        commandButton(QStringLiteral("Datensatz kopieren"), "ButtonDatensatzKopieren", &MainWindow::copyRecord);
-    QPushButton* deleteButton =
-        commandButton(QStringLiteral("Datensatz löschen"), "ButtonDatensatzLoeschen", &MainWindow::deleteRecord);
-    QPushButton* textButton = commandButton(QStringLiteral("Export --> TXT"), "ButtonListeSpeichern",
-                                            output(&OutputCommands::saveListAsText));
-    QPushButton* sheetButton = commandButton(QStringLiteral("Export --> XLS"), "ButtonExcelExport",
-                                             output(&OutputCommands::exportSpreadsheet));
-    QPushButton* webButton = commandButton(QStringLiteral("Export --> HTM"), "ButtonWebdateiErstellen",
-                                           output(&OutputCommands::exportWebPage));
-    // The commands that live in the menus alone keep their named buttons, hidden, for the lock.
-    QPushButton* recordTextButton = commandButton(QStringLiteral("Textdatei-Export"), "ButtonDatensatzSpeichern",
-                                                  output(&OutputCommands::saveRecordAsText));
-    QPushButton* recordPrintButton =
-        commandButton(QStringLiteral("Drucken"), "ButtonDatensatzAusdrucken", output(&OutputCommands::printRecord));
-    QPushButton* csvButton =
-        commandButton(QStringLiteral("Export --> CSV"), "ButtonExportCSV", output(&OutputCommands::exportMailCsv));
-    QPushButton* listPrintButton =
-        commandButton(QStringLiteral("Drucken"), "ButtonListeAusdrucken", output(&OutputCommands::printList));
-    QPushButton* importButton =
-        commandButton(QStringLiteral("Import <-- CSV"), "ButtonImportCSV", output(&OutputCommands::importMailCsv));
-    for (QPushButton* hidden : {recordTextButton, recordPrintButton, csvButton, listPrintButton, importButton})
-        hidden->hide();
-    QPushButton* listButton = commandButton(QStringLiteral("Geburtstagsliste"), "ButtonGeburtstagslisteErstellen",
-                                            &MainWindow::makeBirthdayList);
-    QPushButton* checkButton =
-        commandButton(QStringLiteral("Geburtstags-Check"), "ButtonGeburtstagscheck", &MainWindow::runBirthdayCheck);
-    for (QPushButton* button : {m_saveButton, newButton, copyButton, deleteButton})
-        buttonColumn->addWidget(button);
-    buttonColumn->addSpacing(12);
-    for (QPushButton* button : {textButton, sheetButton, webButton})
-        buttonColumn->addWidget(button);
-    buttonColumn->addSpacing(12);
-    for (QPushButton* button : {listButton, checkButton})
-        buttonColumn->addWidget(button);
-    buttonColumn->addStretch(1);
     groupLayout->addLayout(buttonColumn);
-    using Place = RecordEditorPanel::Place;
-    const auto iconButton = [this](Place place, const char* name, const QString& hint, const char* icon,
-                                   const QString& fallback, auto handler) {
-        QToolButton* button = m_editor->addButton(place, name, hint, QString::fromLatin1(icon), fallback);
-        connect(button, &QToolButton::clicked, this, handler);
-        return button;
-    };
-    // The helper is looked up at the click: the buttons and menus are built before the helpers exist.
-    const auto on = [this](auto helper, auto command) {
-        return [this, helper, command] { run(this->*helper, command); };
-    };
-    const QString terms = QStringLiteral("\n(Nutzungsbedingungen des Online-Anbieters sind zu beachten)");
-    QToolButton* cacheButton =
-        iconButton(Place::Names, "JvImgBtnCache", QStringLiteral("In Zwischenablage (Alle Infos)"), "edit-copy",
-                   QStringLiteral("A"), on(&MainWindow::m_clipboard, &ClipboardCommands::copyRecordToClipboard));
-    QToolButton* cacheAddressButton = iconButton(
-        Place::Names, "JvImgBtnCacheAdresse", QStringLiteral("In Zwischenablage (Adressdaten)"), "edit-paste",
-        QStringLiteral("B"), on(&MainWindow::m_clipboard, &ClipboardCommands::copyAddressToClipboard));
-    QToolButton* phoneBookButton = iconButton(
-        Place::Address, "JvImgBtnTelefonbuchSuche", QStringLiteral("Telefonbuch-Suche (Internet)") + terms,
-        "system-search", QStringLiteral("T"), on(&MainWindow::m_webLookUps, &WebLookUpCommands::openPhoneBookSearch));
-    QToolButton* mapButton =
-        iconButton(Place::Address, "JvImgBtnKarte", QStringLiteral("Karte (Internet)") + terms, "mark-location",
-                   QStringLiteral("K"), on(&MainWindow::m_webLookUps, &WebLookUpCommands::showMap));
-    QToolButton* weatherButton =
-        iconButton(Place::Address, "JvImgBtnWetter", QStringLiteral("Wetter (Internet)") + terms, "weather-clear",
-                   QStringLiteral("W"), on(&MainWindow::m_webLookUps, &WebLookUpCommands::showWeather));
-    QToolButton* privateMailButton = iconButton(
-        Place::PrivateMail, "ButtonCacheEMailPrivat", QStringLiteral("E-Mail-Adresse in Zwischenablage kopieren"), "",
-        QStringLiteral("C"), on(&MainWindow::m_clipboard, &ClipboardCommands::copyPrivateMailToClipboard));
-    QToolButton* businessMailButton = iconButton(
-        Place::BusinessMail, "ButtonCacheEMailGesch", QStringLiteral("E-Mail-Adresse in Zwischenablage kopieren"), "",
-        QStringLiteral("C"), on(&MainWindow::m_clipboard, &ClipboardCommands::copyBusinessMailToClipboard));
-    QToolButton* linkChooseButton =
-        iconButton(Place::Link, "JvImgBtnLinkAuswahl", QStringLiteral("Link auswählen"), "document-open",
-                   QStringLiteral("Ändern"), on(&MainWindow::m_webLookUps, &WebLookUpCommands::chooseLink));
-    QToolButton* linkOpenButton =
-        iconButton(Place::Link, "JvImgBtnLinkStarten", QStringLiteral("Link aufrufen"), "go-jump",
-                   QStringLiteral("Öffnen"), on(&MainWindow::m_webLookUps, &WebLookUpCommands::openLink));
-    QToolButton* mailButton =
-        m_editor->addButton(Place::Names, "JvImgBtnEMailVerfassen", QStringLiteral("E-Mail schreiben"),
-                            QStringLiteral("mail-message-new"), QStringLiteral("@"));
-    connect(mailButton, &QToolButton::clicked, this, &MainWindow::composeMail);
-    // In the order the lock closes them.
-    m_lockedButtons = {recordTextButton,  recordPrintButton,  cacheButton,     cacheAddressButton, mailButton,
-                       privateMailButton, businessMailButton, phoneBookButton, mapButton,          weatherButton,
-                       linkOpenButton,    linkChooseButton,   m_saveButton,    newButton,          copyButton,
-                       deleteButton,      textButton,         sheetButton,     webButton,          csvButton,
-                       listButton,        checkButton,        m_quitButton,    m_searchButton,     listPrintButton};
-    m_switchable[FeatureKey::DatensatzCache].append(cacheButton);
-    m_switchable[FeatureKey::DatensatzCacheAdresse].append(cacheAddressButton);
-    m_switchable[FeatureKey::DatensatzTelefonbuchSuche].append(phoneBookButton);
-    m_switchable[FeatureKey::DatensatzKarte].append(mapButton);
-    m_switchable[FeatureKey::DatensatzWetter].append(weatherButton);
-    m_switchable[FeatureKey::DateiverknuepfungOeffnen].append(linkOpenButton);
-    m_switchable[FeatureKey::DateiverknuepfungAendern].append(linkChooseButton);
-    m_switchable[FeatureKey::DatensatzlisteSuchen].append(m_searchButton);
-    m_switchable[FeatureKey::DatensatzlisteExportTXT].append(textButton);
-    m_switchable[FeatureKey::DatensatzlisteExportXLS].append(sheetButton);
-    m_switchable[FeatureKey::DatensatzlisteExportHTM].append(webButton);
-    m_switchable[FeatureKey::DatensatzEMail].append(mailButton);
-    m_switchable[FeatureKey::DatensatzlisteAbspeichern].append(m_saveButton);
-    m_switchable[FeatureKey::DatensatzlisteNeu].append(newButton);
-    m_switchable[FeatureKey::DatensatzlisteKopieren].append(copyButton);
-    m_switchable[FeatureKey::DatensatzlisteLoeschen].append(deleteButton);
-    m_switchable[FeatureKey::GeburtstagsListe].append(listButton);
-    m_switchable[FeatureKey::GeburtstagsCheck].append(checkButton);
-
+    buildCommands(buttonColumn, bottomRow);
     outer->addWidget(m_listGroup, 1);
 
     // A thin strip along the bottom edge tells at a glance whether the portable copy is running.
@@ -278,105 +169,239 @@ void MainWindow::buildUi()
     m_statusLabel = new QLabel(this);
     m_statusLabel->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(m_statusLabel, 1);
-
-    for (QAbstractButton* button : m_lockedButtons)
-        button->setEnabled(false);
     resize(1180, 780);
+}
+
+QTreeView* MainWindow::buildListView(QWidget* parent)
+{
+    m_listView = new QTreeView(parent);
+    m_listView->setObjectName(QStringLiteral("JvListView1"));
+    m_listView->setAccessibleName(QStringLiteral("Datensatz-Liste"));
+    m_listView->setModel(&m_book->records());
+    m_listView->setRootIsDecorated(false);
+    m_listView->setUniformRowHeights(true);
+    m_listView->setAllColumnsShowFocus(true);
+    m_listView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_listView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QHeaderView* header = m_listView->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setSectionsClickable(true);
+    for (int column = 0; column < m_book->records().columnCount(); ++column)
+        header->resizeSection(column, kDefaultColumnWidth);
+    connect(header, &QHeaderView::sectionClicked, this, &MainWindow::headerClicked);
+    m_listView->installEventFilter(this);
+    connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::showSelectedRecord);
+    return m_listView;
+}
+
+void MainWindow::buildCommands(QBoxLayout* column, QBoxLayout* bottomRow)
+{
+    const auto own = [this](void (MainWindow::*command)()) { return [this, command] { (this->*command)(); }; };
+    const auto output = [this](void (OutputCommands::*command)()) { return helperCommand(m_output, command); };
+    const auto clipboard = [this](void (ClipboardCommands::*command)()) { return helperCommand(m_clipboard, command); };
+    const auto web = [this](void (WebLookUpCommands::*command)()) { return helperCommand(m_webLookUps, command); };
+    using Place = RecordEditorPanel::Place;
+    namespace Key = FeatureKey;
+    const QString terms = QStringLiteral("\n(Nutzungsbedingungen des Online-Anbieters sind zu beachten)");
+    const QString copyMail = QStringLiteral("E-Mail-Adresse in Zwischenablage kopieren");
+    const CommandButton buttons[] = {
+        {Spot::Column, QStringLiteral("Abspeichern"), "ButtonDatensatzAendern", Key::DatensatzlisteAbspeichern,
+         [this] { saveList(); }},
+        {Spot::Column, QStringLiteral("Neuer Datensatz"), "ButtonNeuerDatensatz", Key::DatensatzlisteNeu,
+         helperCommand(m_records, &RecordCommands::newRecord)},
+        {Spot::Column, QStringLiteral("Datensatz kopieren"), "ButtonDatensatzKopieren", Key::DatensatzlisteKopieren,
+         helperCommand(m_records, &RecordCommands::copyRecord)},
+        {Spot::Column, QStringLiteral("Datensatz löschen"), "ButtonDatensatzLoeschen", Key::DatensatzlisteLoeschen,
+         helperCommand(m_records, &RecordCommands::deleteRecord)},
+        {Spot::Gap},
+        {Spot::Column, QStringLiteral("Export --> TXT"), "ButtonListeSpeichern", Key::DatensatzlisteExportTXT,
+         output(&OutputCommands::saveListAsText)},
+        {Spot::Column, QStringLiteral("Export --> XLS"), "ButtonExcelExport", Key::DatensatzlisteExportXLS,
+         output(&OutputCommands::exportSpreadsheet)},
+        {Spot::Column, QStringLiteral("Export --> HTM"), "ButtonWebdateiErstellen", Key::DatensatzlisteExportHTM,
+         output(&OutputCommands::exportWebPage)},
+        {Spot::Gap},
+        {Spot::Column, QStringLiteral("Geburtstagsliste"), "ButtonGeburtstagslisteErstellen", Key::GeburtstagsListe,
+         own(&MainWindow::makeBirthdayList)},
+        {Spot::Column, QStringLiteral("Geburtstags-Check"), "ButtonGeburtstagscheck", Key::GeburtstagsCheck,
+         own(&MainWindow::runBirthdayCheck)},
+        {Spot::BottomRow, QStringLiteral("Beenden"), "ButtonBeenden", {}, own(&MainWindow::requestQuit)},
+        {Spot::BottomRow, QStringLiteral("Suche"), "ButtonSuche", Key::DatensatzlisteSuchen,
+         helperCommand(m_search, &SearchCommands::openSearchDialog)},
+        {Spot::Menu,
+         QStringLiteral("Textdatei-Export"),
+         "ButtonDatensatzSpeichern",
+         {},
+         output(&OutputCommands::saveRecordAsText)},
+        {Spot::Menu, QStringLiteral("Drucken"), "ButtonDatensatzAusdrucken", {}, output(&OutputCommands::printRecord)},
+        {Spot::Menu, QStringLiteral("Export --> CSV"), "ButtonExportCSV", {}, output(&OutputCommands::exportMailCsv)},
+        {Spot::Menu, QStringLiteral("Drucken"), "ButtonListeAusdrucken", {}, output(&OutputCommands::printList)},
+        {Spot::Menu, QStringLiteral("Import <-- CSV"), "ButtonImportCSV", {}, output(&OutputCommands::importMailCsv)},
+        {Spot::Editor, QStringLiteral("A"), "JvImgBtnCache", Key::DatensatzCache,
+         clipboard(&ClipboardCommands::copyRecordToClipboard), Place::Names,
+         QStringLiteral("In Zwischenablage (Alle Infos)"), "edit-copy"},
+        {Spot::Editor, QStringLiteral("B"), "JvImgBtnCacheAdresse", Key::DatensatzCacheAdresse,
+         clipboard(&ClipboardCommands::copyAddressToClipboard), Place::Names,
+         QStringLiteral("In Zwischenablage (Adressdaten)"), "edit-paste"},
+        {Spot::Editor, QStringLiteral("@"), "JvImgBtnEMailVerfassen", Key::DatensatzEMail,
+         own(&MainWindow::composeMail), Place::Names, QStringLiteral("E-Mail schreiben"), "mail-message-new"},
+        {Spot::Editor,
+         QStringLiteral("C"),
+         "ButtonCacheEMailPrivat",
+         {},
+         clipboard(&ClipboardCommands::copyPrivateMailToClipboard),
+         Place::PrivateMail,
+         copyMail},
+        {Spot::Editor,
+         QStringLiteral("C"),
+         "ButtonCacheEMailGesch",
+         {},
+         clipboard(&ClipboardCommands::copyBusinessMailToClipboard),
+         Place::BusinessMail,
+         copyMail},
+        {Spot::Editor, QStringLiteral("T"), "JvImgBtnTelefonbuchSuche", Key::DatensatzTelefonbuchSuche,
+         web(&WebLookUpCommands::openPhoneBookSearch), Place::Address,
+         QStringLiteral("Telefonbuch-Suche (Internet)") + terms, "system-search"},
+        {Spot::Editor, QStringLiteral("K"), "JvImgBtnKarte", Key::DatensatzKarte, web(&WebLookUpCommands::showMap),
+         Place::Address, QStringLiteral("Karte (Internet)") + terms, "mark-location"},
+        {Spot::Editor, QStringLiteral("W"), "JvImgBtnWetter", Key::DatensatzWetter,
+         web(&WebLookUpCommands::showWeather), Place::Address, QStringLiteral("Wetter (Internet)") + terms,
+         "weather-clear"},
+        {Spot::Editor, QStringLiteral("Öffnen"), "JvImgBtnLinkStarten", Key::DateiverknuepfungOeffnen,
+         web(&WebLookUpCommands::openLink), Place::Link, QStringLiteral("Link aufrufen"), "go-jump"},
+        {Spot::Editor, QStringLiteral("Ändern"), "JvImgBtnLinkAuswahl", Key::DateiverknuepfungAendern,
+         web(&WebLookUpCommands::chooseLink), Place::Link, QStringLiteral("Link auswählen"), "document-open"},
+    };
+    for (const CommandButton& row : buttons) {
+        if (row.spot == Spot::Gap) {
+            column->addSpacing(12);
+            continue;
+        }
+        QAbstractButton* button = nullptr;
+        if (row.spot == Spot::Editor) {
+            button = m_editor->addButton(row.place, row.name, row.hint, QString::fromLatin1(row.icon), row.text);
+        } else {
+            button = new QPushButton(row.text, m_listGroup);
+            button->setObjectName(QString::fromLatin1(row.name));
+            if (row.spot == Spot::Column)
+                column->addWidget(button);
+            else if (row.spot == Spot::BottomRow)
+                bottomRow->addWidget(button);
+            else
+                button->hide();
+        }
+        connect(button, &QAbstractButton::clicked, this, row.command);
+        button->setEnabled(false);
+        m_lockedButtons.append(button);
+        if (!row.featureKey.isEmpty())
+            m_switchable[row.featureKey].append(button);
+    }
+    column->addStretch(1);
+    m_saveButton = m_listGroup->findChild<QPushButton*>(QStringLiteral("ButtonDatensatzAendern"));
+    m_quitButton = m_listGroup->findChild<QPushButton*>(QStringLiteral("ButtonBeenden"));
 }
 
 void MainWindow::buildMenu()
 {
-    const auto output = [this](void (OutputCommands::*command)()) {
-        return [this, command] { run(m_output, command); };
+    const auto own = [this](void (MainWindow::*command)()) { return [this, command] { (this->*command)(); }; };
+    const auto output = [this](void (OutputCommands::*command)()) { return helperCommand(m_output, command); };
+    const auto clipboard = [this](void (ClipboardCommands::*command)()) { return helperCommand(m_clipboard, command); };
+    const auto web = [this](void (WebLookUpCommands::*command)()) { return helperCommand(m_webLookUps, command); };
+    const auto help = [this](void (HelpCommands::*command)()) { return helperCommand(m_help, command); };
+    namespace Key = FeatureKey;
+    const Menu menus[] = {
+        {QStringLiteral("&Datei"),
+         "MenuDatei",
+         {{QStringLiteral("Datensicherung (Datenbankdatei wegkopieren)"), "MenuDatensicherung", Key::Datensicherung,
+           helperCommand(m_data, &DataCommands::backUpData)},
+          {QStringLiteral("Datenwiederherstellung"), "MenuDatenwiederherstellung", Key::Datenwiederherstellung,
+           helperCommand(m_data, &DataCommands::restoreData)},
+          {},
+          {QStringLiteral("Beenden"), "MenuDateiBeenden", {}, own(&MainWindow::requestQuit)}}},
+        {QStringLiteral("Daten&satz"),
+         "MenuDatensatz",
+         {{QStringLiteral("Export --> Textdatei"), "DatensatzExportTextdatei1", Key::DatensatzExportTXT,
+           output(&OutputCommands::saveRecordAsText)},
+          {QStringLiteral("Export --> vCard"), "DatensatzExportVCard1", {}, output(&OutputCommands::exportRecordVCard)},
+          {QStringLiteral("Drucken"), "DatensatzDrucken1", Key::DatensatzDrucken, output(&OutputCommands::printRecord)},
+          {QStringLiteral("In Zwischenablage (Alle Infos)"), "InZwischenablageAlleInfos1", Key::DatensatzCache,
+           clipboard(&ClipboardCommands::copyRecordToClipboard)},
+          {QStringLiteral("In Zwischenablage (Adressdaten)"), "InZwischenablageAdressdaten1",
+           Key::DatensatzCacheAdresse, clipboard(&ClipboardCommands::copyAddressToClipboard)},
+          {QStringLiteral("E-Mail schreiben"), "eMailverfassen1", Key::DatensatzEMail, own(&MainWindow::composeMail)},
+          {QStringLiteral("Telefonbuch-Suche (Internet)"), "TelefonbuchSucheInternet1", Key::DatensatzTelefonbuchSuche,
+           web(&WebLookUpCommands::openPhoneBookSearch)},
+          {QStringLiteral("Karte (Internet)"), "KarteInternet1", Key::DatensatzKarte, web(&WebLookUpCommands::showMap)},
+          {QStringLiteral("Wetter (Internet)"), "WetterInternet1", Key::DatensatzWetter,
+           web(&WebLookUpCommands::showWeather)}}},
+        {QStringLiteral("Datensatz-&Liste"),
+         "MenuDatensatzListe",
+         {{QStringLiteral("Datensätze speichern"), "MenuDatensaetzeSpeichern", Key::DatensatzlisteAbspeichern,
+           [this] { saveList(); }},
+          {QStringLiteral("Neuer Datensatz"), "MenuNeuerDatensatz", Key::DatensatzlisteNeu,
+           helperCommand(m_records, &RecordCommands::newRecord)},
+          {QStringLiteral("Datensatz kopieren"), "MenuDatensatzKopieren", Key::DatensatzlisteKopieren,
+           helperCommand(m_records, &RecordCommands::copyRecord)},
+          {QStringLiteral("Datensatz löschen"), "MenuDatensatzLoeschen", Key::DatensatzlisteLoeschen,
+           helperCommand(m_records, &RecordCommands::deleteRecord)},
+          {QStringLiteral("Drucken"), "DatensatzlisteDrucken1", Key::DatensatzlisteDrucken,
+           output(&OutputCommands::printList)},
+          {QStringLiteral("Export --> Textdatei"), "DatensatzlisteExportTextdatei1", Key::DatensatzlisteExportTXT,
+           output(&OutputCommands::saveListAsText)},
+          {QStringLiteral("Export --> Excel"), "ExportierennachExcel1", Key::DatensatzlisteExportXLS,
+           output(&OutputCommands::exportSpreadsheet)},
+          {QStringLiteral("Export --> Webdatei"), "Webdateierstellen1", Key::DatensatzlisteExportHTM,
+           output(&OutputCommands::exportWebPage)},
+          {QStringLiteral("Export --> CSV (Mail)"), "ExportCSVMail1", Key::DatensatzlisteExportCSV,
+           output(&OutputCommands::exportMailCsv)},
+          {QStringLiteral("Import <-- CSV (Mail)"), "ImportCSVMail1", Key::DatensatzlisteImportCSV,
+           output(&OutputCommands::importMailCsv)},
+          {QStringLiteral("Export --> vCard"), "ExportVCard1", {}, output(&OutputCommands::exportVCards)},
+          {QStringLiteral("Import <-- vCard"), "ImportVCard1", {}, output(&OutputCommands::importVCards)},
+          {QStringLiteral("Suche"), "Suche1", Key::DatensatzlisteSuchen,
+           helperCommand(m_search, &SearchCommands::openSearchDialog)}}},
+        {QStringLiteral("&Geburtstage"),
+         "MenuGeburtstage",
+         {{QStringLiteral("Geburtstagsliste erstellen"), "Geburtstagslisteerstellen1", Key::GeburtstagsListe,
+           own(&MainWindow::makeBirthdayList)},
+          {QStringLiteral("Geburtstags-Check"), "MenuGeburtstagsCheck", Key::GeburtstagsCheck,
+           own(&MainWindow::runBirthdayCheck)},
+          {},
+          {QStringLiteral("Export --> Kalender (iCal)"),
+           "ExportKalenderiCal1",
+           {},
+           helperCommand(m_birthdays, &BirthdayCommands::exportCalendar)}}},
+        {QStringLiteral("&Einstellungen"),
+         "MenuEinstellungen",
+         {{QStringLiteral("Konfiguration"), "MenuKonfiguration", Key::EinstellungenKonfiguration,
+           own(&MainWindow::openConfiguration)}}},
+        {QStringLiteral("&?"),
+         "MenuHilfe",
+         {{QStringLiteral("Info"), "Info1", Key::Info, help(&HelpCommands::showInfo)},
+          {QStringLiteral("Anleitung"), "Anleitung1", Key::Anleitung, help(&HelpCommands::openManual)},
+          {QStringLiteral("FAQ im Internet"), "FAQimInternet1", {}, help(&HelpCommands::openFaq)},
+          {QStringLiteral("Kontura im Internet"), "KonturaimInternet1", {}, help(&HelpCommands::openWebsite)}}},
     };
-    const auto entry = [this](QMenu* menu, const QString& text, const char* name, auto handler,
-                              const QString& featureKey = {}) {
-        QAction* action = menu->addAction(text, this, handler);
-        action->setObjectName(QString::fromLatin1(name));
-        if (!featureKey.isEmpty())
-            m_switchable[featureKey].append(action);
-        return action;
-    };
+    for (const Menu& row : menus) {
+        QMenu* menu = menuBar()->addMenu(row.title);
+        menu->setObjectName(QString::fromLatin1(row.name));
+        for (const MenuEntry& entry : row.entries) {
+            if (entry.text.isEmpty()) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(entry.text, this, entry.command);
+            action->setObjectName(QString::fromLatin1(entry.name));
+            if (!entry.featureKey.isEmpty())
+                m_switchable[entry.featureKey].append(action);
+        }
+    }
+    findChild<QAction*>(QStringLiteral("MenuDatensaetzeSpeichern"))->setShortcut(QKeySequence::Save);
 
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Datei"));
-    file->setObjectName(QStringLiteral("MenuDatei"));
-    entry(file, QStringLiteral("Datensicherung (Datenbankdatei wegkopieren)"), "MenuDatensicherung",
-          &MainWindow::backUpData, FeatureKey::Datensicherung);
-    entry(file, QStringLiteral("Datenwiederherstellung"), "MenuDatenwiederherstellung", &MainWindow::restoreData,
-          FeatureKey::Datenwiederherstellung);
-    file->addSeparator();
-    entry(file, QStringLiteral("Beenden"), "MenuDateiBeenden", &MainWindow::requestQuit);
-
-    QMenu* record = menuBar()->addMenu(QStringLiteral("Daten&satz"));
-    record->setObjectName(QStringLiteral("MenuDatensatz"));
-    entry(record, QStringLiteral("Export --> Textdatei"), "DatensatzExportTextdatei1",
-          output(&OutputCommands::saveRecordAsText), FeatureKey::DatensatzExportTXT);
-    entry(record, QStringLiteral("Export --> vCard"), "DatensatzExportVCard1",
-          output(&OutputCommands::exportRecordVCard));
-    entry(record, QStringLiteral("Drucken"), "DatensatzDrucken1", output(&OutputCommands::printRecord),
-          FeatureKey::DatensatzDrucken);
-    // The helper is looked up at the click: the buttons and menus are built before the helpers exist.
-    const auto on = [this](auto helper, auto command) {
-        return [this, helper, command] { run(this->*helper, command); };
-    };
-    entry(record, QStringLiteral("In Zwischenablage (Alle Infos)"), "InZwischenablageAlleInfos1",
-          on(&MainWindow::m_clipboard, &ClipboardCommands::copyRecordToClipboard), FeatureKey::DatensatzCache);
-    entry(record, QStringLiteral("In Zwischenablage (Adressdaten)"), "InZwischenablageAdressdaten1",
-          on(&MainWindow::m_clipboard, &ClipboardCommands::copyAddressToClipboard), FeatureKey::DatensatzCacheAdresse);
-    entry(record, QStringLiteral("E-Mail schreiben"), "eMailverfassen1", &MainWindow::composeMail,
-          FeatureKey::DatensatzEMail);
-    entry(record, QStringLiteral("Telefonbuch-Suche (Internet)"), "TelefonbuchSucheInternet1",
-          on(&MainWindow::m_webLookUps, &WebLookUpCommands::openPhoneBookSearch),
-          FeatureKey::DatensatzTelefonbuchSuche);
-    entry(record, QStringLiteral("Karte (Internet)"), "KarteInternet1",
-          on(&MainWindow::m_webLookUps, &WebLookUpCommands::showMap), FeatureKey::DatensatzKarte);
-    entry(record, QStringLiteral("Wetter (Internet)"), "WetterInternet1",
-          on(&MainWindow::m_webLookUps, &WebLookUpCommands::showWeather), FeatureKey::DatensatzWetter);
-
-    QMenu* list = menuBar()->addMenu(QStringLiteral("Datensatz-&Liste"));
-    list->setObjectName(QStringLiteral("MenuDatensatzListe"));
-    QAction* save = entry(
-        list, QStringLiteral("Datensätze speichern"), "MenuDatensaetzeSpeichern", [this] { saveList(); },
-        FeatureKey::DatensatzlisteAbspeichern);
-    save->setShortcut(QKeySequence::Save);
-    entry(list, QStringLiteral("Neuer Datensatz"), "MenuNeuerDatensatz", &MainWindow::newRecord,
-          FeatureKey::DatensatzlisteNeu);
-    entry(list, QStringLiteral("Datensatz kopieren"), "MenuDatensatzKopieren", &MainWindow::copyRecord,
-          FeatureKey::DatensatzlisteKopieren);
-    entry(list, QStringLiteral("Datensatz löschen"), "MenuDatensatzLoeschen", &MainWindow::deleteRecord,
-          FeatureKey::DatensatzlisteLoeschen);
-    entry(list, QStringLiteral("Drucken"), "DatensatzlisteDrucken1", output(&OutputCommands::printList),
-          FeatureKey::DatensatzlisteDrucken);
-    entry(list, QStringLiteral("Export --> Textdatei"), "DatensatzlisteExportTextdatei1",
-          output(&OutputCommands::saveListAsText), FeatureKey::DatensatzlisteExportTXT);
-    entry(list, QStringLiteral("Export --> Excel"), "ExportierennachExcel1", output(&OutputCommands::exportSpreadsheet),
-          FeatureKey::DatensatzlisteExportXLS);
-    entry(list, QStringLiteral("Export --> Webdatei"), "Webdateierstellen1", output(&OutputCommands::exportWebPage),
-          FeatureKey::DatensatzlisteExportHTM);
-    entry(list, QStringLiteral("Export --> CSV (Mail)"), "ExportCSVMail1", output(&OutputCommands::exportMailCsv),
-          FeatureKey::DatensatzlisteExportCSV);
-    entry(list, QStringLiteral("Import <-- CSV (Mail)"), "ImportCSVMail1", output(&OutputCommands::importMailCsv),
-          FeatureKey::DatensatzlisteImportCSV);
-    entry(list, QStringLiteral("Export --> vCard"), "ExportVCard1", output(&OutputCommands::exportVCards));
-    entry(list, QStringLiteral("Import <-- vCard"), "ImportVCard1", output(&OutputCommands::importVCards));
-    entry(
-        list, QStringLiteral("Suche"), "Suche1", [this] { run(m_search, &SearchCommands::openSearchDialog); },
-        FeatureKey::DatensatzlisteSuchen);
-
-    QMenu* birthdays = menuBar()->addMenu(QStringLiteral("&Geburtstage"));
-    birthdays->setObjectName(QStringLiteral("MenuGeburtstage"));
-    entry(birthdays, QStringLiteral("Geburtstagsliste erstellen"), "Geburtstagslisteerstellen1",
-          &MainWindow::makeBirthdayList, FeatureKey::GeburtstagsListe);
-    entry(birthdays, QStringLiteral("Geburtstags-Check"), "MenuGeburtstagsCheck", &MainWindow::runBirthdayCheck,
-          FeatureKey::GeburtstagsCheck);
-    birthdays->addSeparator();
-    entry(birthdays, QStringLiteral("Export --> Kalender (iCal)"), "ExportKalenderiCal1",
-          [this] { run(m_birthdays, &BirthdayCommands::exportCalendar); });
-
-    QMenu* settings = menuBar()->addMenu(QStringLiteral("&Einstellungen"));
-    settings->setObjectName(QStringLiteral("MenuEinstellungen"));
-    entry(settings, QStringLiteral("Konfiguration"), "MenuKonfiguration", &MainWindow::openConfiguration,
-          FeatureKey::EinstellungenKonfiguration);
+    QMenu* settings = findChild<QMenu*>(QStringLiteral("MenuEinstellungen"));
     QAction* loginReminder = settings->addAction(QStringLiteral("Geburtstags-Erinnerung bei der Anmeldung"));
     loginReminder->setObjectName(QStringLiteral("ErinnerungBeiAnmeldung1"));
     loginReminder->setCheckable(true);
@@ -385,21 +410,12 @@ void MainWindow::buildMenu()
     // The entry may have been removed elsewhere (the desktop's own session settings), so look each time.
     connect(settings, &QMenu::aboutToShow, this,
             [this, loginReminder] { loginReminder->setChecked(m_birthdays->loginReminderPresent()); });
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&?"));
-    help->setObjectName(QStringLiteral("MenuHilfe"));
-    entry(help, QStringLiteral("Info"), "Info1", on(&MainWindow::m_help, &HelpCommands::showInfo), FeatureKey::Info);
-    entry(help, QStringLiteral("Anleitung"), "Anleitung1", on(&MainWindow::m_help, &HelpCommands::openManual),
-          FeatureKey::Anleitung);
-    entry(help, QStringLiteral("FAQ im Internet"), "FAQimInternet1", on(&MainWindow::m_help, &HelpCommands::openFaq));
-    entry(help, QStringLiteral("Kontura im Internet"), "KonturaimInternet1",
-          on(&MainWindow::m_help, &HelpCommands::openWebsite));
 }
 
 void MainWindow::hideSwitchedOffCommands()
 {
     for (auto it = m_switchable.cbegin(); it != m_switchable.cend(); ++it) {
-        if (m_settings.featureEnabled(it.key()))
+        if (m_book->settings().featureEnabled(it.key()))
             continue;
         for (QObject* command : it.value()) {
             if (auto* widget = qobject_cast<QWidget*>(command))
@@ -408,7 +424,7 @@ void MainWindow::hideSwitchedOffCommands()
                 action->setVisible(false);
         }
     }
-    m_editor->setDaysLivedVisible(m_settings.featureEnabled(FeatureKey::AnzeigeLebtage));
+    m_editor->setDaysLivedVisible(m_book->settings().featureEnabled(FeatureKey::AnzeigeLebtage));
 }
 
 QString MainWindow::statusText() const
@@ -418,7 +434,22 @@ QString MainWindow::statusText() const
 
 bool MainWindow::oldFormatLoaded() const
 {
-    return m_store && m_store->oldFormatLoaded();
+    return m_book->oldFormatLoaded();
+}
+
+RecordListModel& MainWindow::recordList() const
+{
+    return m_book->records();
+}
+
+bool MainWindow::listChanged() const
+{
+    return m_book->isModified();
+}
+
+bool MainWindow::listReady() const
+{
+    return m_book->isLoaded() && m_book->records().rowCount() > 0;
 }
 
 void MainWindow::setStatus(const QString& text)
@@ -443,9 +474,29 @@ void MainWindow::finishCommand(const QString& status)
     m_listView->setFocus();
 }
 
-void MainWindow::statusLabelToolTip(const QString& text)
+void MainWindow::setStatusDetail(const QString& text)
 {
     m_statusLabel->setToolTip(text);
+}
+
+void MainWindow::focusList()
+{
+    m_listView->setFocus();
+}
+
+AddressRecord MainWindow::shownRecord() const
+{
+    return m_editor->record();
+}
+
+QString MainWindow::shownValue(int field) const
+{
+    return m_editor->value(field);
+}
+
+MailSettings MainWindow::mailSettings() const
+{
+    return m_configDialog->mailSettings();
 }
 
 void MainWindow::setLink(const QString& path)
@@ -459,14 +510,14 @@ void MainWindow::setLink(const QString& path)
         return;
     }
     static_cast<QLineEdit*>(m_editor->editor(Field::Link))->setText(path);
-    m_model->setField(row, Field::Link, path);
+    recordList().setField(row, Field::Link, path);
     setListChanged(true);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // Search-as-you-type: a printable key in the list opens the search with that character.
-    if (watched == m_listView && event->type() == QEvent::KeyPress && m_settings.searchAsYouType) {
+    if (watched == m_listView && event->type() == QEvent::KeyPress && m_book->settings().searchAsYouType) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
@@ -479,25 +530,24 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::insertRecordsAndSelect(const QList<AddressRecord>& records)
+void MainWindow::insertRecordsAndSelect(QList<AddressRecord> records)
 {
     if (records.isEmpty())
         return;
-    showCount(true);
-    selectAfterChange(m_model->insertRecords(records));
-    focusNameEditor();
+    showListChange(m_book->records().insertRecords(std::move(records)), Focus::Name);
 }
 
 void MainWindow::showCount(bool pending)
 {
-    m_countLabel->setText(pending ? QStringLiteral("Anzahl: ") : QStringLiteral("Anzahl: %1").arg(m_model->rowCount()));
+    m_countLabel->setText(pending ? QStringLiteral("Anzahl: ")
+                                  : QStringLiteral("Anzahl: %1").arg(recordList().rowCount()));
 }
 
 void MainWindow::selectRow(int row)
 {
-    if (row < 0 || row >= m_model->rowCount())
+    if (row < 0 || row >= recordList().rowCount())
         return;
-    const QModelIndex index = m_model->index(row, 0);
+    const QModelIndex index = recordList().index(row, 0);
     m_listView->selectionModel()->setCurrentIndex(index,
                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_listView->scrollTo(index);
@@ -505,13 +555,13 @@ void MainWindow::selectRow(int row)
 
 void MainWindow::setListChanged(bool changed)
 {
-    m_listChanged = changed;
+    m_book->setModified(changed);
     updateSaveButton();
 }
 
 void MainWindow::updateSaveButton()
 {
-    m_saveButton->setEnabled(m_listChanged && m_commandsOpen);
+    m_saveButton->setEnabled(m_book->isModified() && m_commandsOpen);
 }
 
 void MainWindow::lockCommands()
@@ -525,33 +575,35 @@ void MainWindow::unlockCommands()
 {
     // Until a list has been read completely only "Beenden" opens, whatever command ran from the menu,
     // so nothing can be saved over a file that could not be read.
-    if (!m_listLoaded) {
+    if (!listReady()) {
         m_quitButton->setEnabled(true);
         return;
     }
     m_commandsOpen = true;
     for (QAbstractButton* button : m_lockedButtons)
-        button->setEnabled(button != m_saveButton || m_listChanged);
+        button->setEnabled(button != m_saveButton || m_book->isModified());
 }
 
 void MainWindow::applySettings()
 {
-    m_model->setCaptions(m_settings.columnCaptions());
-    for (int column = 0; column < m_settings.columnWidths.size(); ++column) {
-        if (const auto width = m_settings.columnWidths[column])
+    const Settings& settings = m_book->settings();
+    m_book->records().setCaptions(settings.columnCaptions());
+    for (int column = 0; column < settings.columnWidths.size(); ++column) {
+        if (const auto width = settings.columnWidths[column])
             m_listView->header()->resizeSection(column, *width);
     }
-    m_editor->setLabels(m_settings.fieldLabels());
-    m_editor->setGroupCaptions(CaptionList::items(m_settings.groupBoxCaptions, 4));
+    m_editor->setLabels(settings.fieldLabels());
+    m_editor->setGroupCaptions(CaptionList::items(settings.groupBoxCaptions, 4));
     const auto colour = [](const Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); };
-    m_editor->setGradient(colour(m_settings.colourLeft), colour(m_settings.colourRight));
-    m_debugButton->setVisible(m_settings.debug);
+    m_editor->setGradient(colour(settings.colourLeft), colour(settings.colourRight));
+    m_editor->setSeparator(settings.separator);
+    m_debugButton->setVisible(settings.debug);
     hideSwitchedOffCommands();
-    m_birthdays->applySettings(m_settings);
-    m_search->applySettings(m_settings);
-    m_webLookUps->applySettings(m_settings);
-    m_mail->mailWindow().setConfigurationVisible(m_settings.featureEnabled(FeatureKey::EinstellungenKonfiguration));
-    m_configDialog->setConfigPath(m_paths.configPath());
+    m_birthdays->applySettings(settings);
+    m_search->applySettings(settings);
+    m_webLookUps->applySettings(settings);
+    m_mail->mailWindow().setConfigurationVisible(settings.featureEnabled(FeatureKey::EinstellungenKonfiguration));
+    m_configDialog->setConfigPath(m_book->paths().configPath());
     m_configDialog->showSettings();
 }
 
@@ -561,8 +613,9 @@ MainWindow::StartupResult MainWindow::startUp()
         return StartupResult::Running;
     m_started = true;
     try {
-        m_paths = AppPaths::determine(m_options.programDirectory, m_options.dataDirOverride);
-        if (m_paths.portableMode) {
+        m_book->setLocation(AppPaths::determine(m_options.programDirectory, m_options.dataDirOverride));
+        const AppPaths& paths = m_book->paths();
+        if (paths.portableMode) {
             setWindowTitle(kCaption + QStringLiteral(" - Portable Version"));
             QPalette stripPalette = m_strip->palette();
             stripPalette.setColor(QPalette::Window, Qt::red);
@@ -570,21 +623,19 @@ MainWindow::StartupResult MainWindow::startUp()
         }
 
         // One window per address book: a second one would overwrite the first one's records at its
-        // next save. The folder is made here so the lock can lie in it on a first start.
-        FileSystem::createPrivateFolder(m_paths.dataDirectory);
-        m_lock = std::make_unique<FolderLock>(m_paths.dataDirectory);
-        if (m_lock->tryLock() == FolderLock::Result::HeldElsewhere) {
+        // next save.
+        if (m_book->lockFolder() == FolderLock::Result::HeldElsewhere) {
             m_services.prompts.showError(
                 QStringLiteral("Das Adressbuch im Ordner %1 ist bereits geöffnet (%2).\n\nEs kann nur in einem "
                                "Fenster zugleich bearbeitet werden. Bitte wechseln Sie zu dem geöffneten Fenster; "
                                "dieses wird beendet.")
-                    .arg(QDir::toNativeSeparators(m_paths.dataDirectory), m_lock->holder()));
+                    .arg(QDir::toNativeSeparators(paths.dataDirectory), m_book->lockHolder()));
             return StartupResult::EndProgram;
         }
 
         lockCommands();
         const auto config =
-            ConfigStartup::prepare(m_paths, m_services.prompts, [this](const QString& text) { setStatus(text); });
+            ConfigStartup::prepare(paths, m_services.prompts, [this](const QString& text) { setStatus(text); });
         if (config.outcome == ConfigStartup::Outcome::EndProgram)
             return StartupResult::EndProgram;
         if (config.outcome == ConfigStartup::Outcome::Failed) {
@@ -595,16 +646,14 @@ MainWindow::StartupResult MainWindow::startUp()
         unlockCommands();
         m_listView->setFocus();
 
-        m_settings = config.settings;
+        m_book->setSettings(config.settings, AppPaths::OldDatabases::LookFor);
         m_settingsRead = true;
         applySettings();
 
-        m_listChanged = false;
         m_commandsOpen = false;
-        QApplication::processEvents();
         if (!loadList())
             return StartupResult::EndProgram;
-        if (m_listLoaded)
+        if (listReady())
             startUpCheck();
     } catch (const std::exception&) {
         m_services.prompts.showError(QStringLiteral("Fehler bei der Programminitialisierung (FormShow)!"));
@@ -617,74 +666,53 @@ void MainWindow::startUpCheck()
     if (m_options.firstArgument.compare(QStringLiteral("g"), Qt::CaseInsensitive) == 0) {
         if (!m_birthdays->reminderStart())
             close();
-    } else if (m_settings.autostartCheck) {
+    } else if (m_book->settings().autostartCheck) {
         runBirthdayCheck();
     }
 }
 
 bool MainWindow::loadList()
 {
-    m_listLoaded = false;
     const OperationLock lock(*this);
-    m_store = std::make_unique<DatabaseStore>(m_paths.databaseStorePaths(m_settings, AppPaths::OldDatabases::LookFor),
-                                              m_settings.separator, m_services.prompts);
-    if (m_lock && m_lock->isLocked())
-        m_store->removeLeftoverTemporaries();
-    m_editor->setSeparator(m_store->separator());
-
-    const auto status = [this](const QString& text) { setStatus(text); };
-    if (m_store->ensureExists(status) == DatabaseStore::Availability::EndProgram)
+    if (!DatabaseStartup::ensureDatabase(m_book->store(), m_services.prompts,
+                                         [this](const QString& text) { setStatus(text); }))
         return false;
 
     showCount(true);
-    m_model->clear();
+    // The count shows as pending while a large file is read.
     QApplication::processEvents();
-    auto content = m_store->read();
-    if (content) {
-        m_model->setRecords(std::move(content->records));
-        showCount();
-        if (content->wasEmpty) {
-            m_model->appendRecord(AddressRecord());
-            m_listChanged = true;
-        }
+    const AddressBook::LoadResult loaded = m_book->load();
+    if (loaded == AddressBook::LoadResult::NoRecordYet) {
+        m_book->records().appendRecord(AddressRecord());
+        m_book->setModified(true);
     }
-    if (!content || m_model->rowCount() == 0) {
-        showCount();
+    showCount();
+    if (!listReady()) {
         m_services.prompts.showError(QStringLiteral("Fehler beim Daten einlesen! Prüfen Sie die Datenbank-Datei!"));
         unlockCommands();
         return true;
     }
-    m_listLoaded = true;
-    showCount();
     selectRow(0);
-    m_listView->setFocus();
     unlockCommands();
     return true;
 }
 
-bool MainWindow::writeList(QString* error, DatabaseStore::Overwrite overwrite)
-{
-    showCount(true);
-    const bool written = m_store->save(m_model->records(), error, overwrite);
-    showCount();
-    return written;
-}
-
 bool MainWindow::saveList()
 {
-    if (!m_listLoaded)
+    if (!listReady())
         return false;
     commitFocusedEditor();
+    const QString database = m_book->store().paths().database;
     // Another program (an import, a second copy of Kontura on another machine, a sync tool) may have
     // written the file since it was read: its records would be lost without a word.
     auto overwrite = DatabaseStore::Overwrite::IfUnchanged;
-    if (m_store->changedSinceRead()) {
+    if (m_book->changedOnDisk()) {
         if (!m_services.prompts.ask(
                 QStringLiteral("Die Datenbank-Datei %1 wurde seit dem Einlesen von einem anderen Programm geändert.\n\n"
                                "Soll sie trotzdem mit der Liste dieses Fensters überschrieben werden? Die Änderungen "
                                "des anderen Programms gehen dabei verloren (die bisherige Datei bleibt als "
                                "Sicherungskopie erhalten).")
-                    .arg(QDir::toNativeSeparators(m_store->paths().database)))) {
+                    .arg(QDir::toNativeSeparators(database)))) {
             setStatus(QStringLiteral("Speichern abgebrochen: die Datenbank-Datei wurde von einem anderen Programm "
                                      "geändert."));
             m_listView->setFocus();
@@ -694,21 +722,22 @@ bool MainWindow::saveList()
     }
     const OperationLock lock(*this);
     setStatus(QStringLiteral("Datensatz-Liste wird gespeichert!"));
+    showCount(true);
     QString error;
-    if (!writeList(&error, overwrite)) {
+    const bool saved = m_book->save(&error, overwrite);
+    showCount();
+    if (!saved) {
         // The file on disk is untouched and the records stay here, so the user can make room and save again.
-        setListChanged(true);
         setStatus(QStringLiteral("Abbruch beim Speichern der Datensatz-Liste!"));
         unlockCommands();
         m_services.prompts.showError(
             QStringLiteral("Die Datensatz-Liste konnte nicht gespeichert werden (%1).\n\nDie Datenbank-Datei %2 ist "
                            "unverändert, und alle Änderungen sind noch im Programm. Bitte beheben Sie die Ursache "
                            "(zum Beispiel fehlenden Speicherplatz) und speichern Sie erneut.")
-                .arg(error, m_store->paths().database));
+                .arg(error, database));
         m_listView->setFocus();
         return false;
     }
-    setListChanged(false);
     setStatus(QStringLiteral("Datensatz-Liste erfolgreich gespeichert!"));
     unlockCommands();
     m_listView->setFocus();
@@ -721,20 +750,15 @@ int MainWindow::selectedRow() const
     return rows.isEmpty() ? -1 : rows.constFirst().row();
 }
 
-void MainWindow::selectAfterChange(int row)
+void MainWindow::showListChange(int row, Focus focus)
 {
     selectRow(row);
     showCount();
-    m_listView->setFocus();
     setListChanged(true);
-}
-
-void MainWindow::focusNameEditor()
-{
+    QWidget* name = m_editor->editor(Field::NachnameFirma);
     // On the page "Weiteres" the name editor is hidden yet would take the focus, and the keys typed next
     // would rename the record unseen.
-    QWidget* name = m_editor->editor(Field::NachnameFirma);
-    if (name->isVisible() && name->isEnabled())
+    if (focus == Focus::Name && name->isVisible() && name->isEnabled())
         name->setFocus();
     else
         m_listView->setFocus();
@@ -745,7 +769,7 @@ void MainWindow::showSelectedRecord()
     const int row = selectedRow();
     if (row < 0)
         return;
-    m_editor->fill(m_model->record(row));
+    m_editor->fill(recordList().record(row));
     fillAges();
     setStatus(QString());
 }
@@ -769,14 +793,14 @@ void MainWindow::editorLeft(int field)
     // Every way out comes here (focus moving away, save, close, a menu command), and the picker hears of
     // its own focus loss only after this; what it shows must be what is written.
     m_editor->takeTypedText(field);
-    const bool wasSortedByName = m_model->sortedByName();
-    const int newRow = m_model->setField(row, field, m_editor->value(field));
-    if (!wasSortedByName && m_model->sortedByName()) {
+    const bool wasSortedByName = recordList().sortedByName();
+    const int newRow = recordList().setField(row, field, m_editor->value(field));
+    if (!wasSortedByName && recordList().sortedByName()) {
         m_listView->header()->setSortIndicatorShown(false);
         m_columnClicks.reset();
     }
     if (newRow != row)
-        m_listView->scrollTo(m_model->index(newRow, 0));
+        m_listView->scrollTo(recordList().index(newRow, 0));
 }
 
 void MainWindow::commitFocusedEditor()
@@ -789,68 +813,11 @@ void MainWindow::headerClicked(int section)
 {
     commitFocusedEditor();
     const Qt::SortOrder order = m_columnClicks.click(section);
-    m_model->sortByColumn(section, order);
+    recordList().sortByColumn(section, order);
     m_listView->header()->setSortIndicatorShown(true);
     m_listView->header()->setSortIndicator(section, order);
     if (const int row = selectedRow(); row >= 0)
-        m_listView->scrollTo(m_model->index(row, 0));
-}
-
-void MainWindow::newRecord()
-{
-    commitFocusedEditor();
-    const OperationLock lock(*this);
-    setStatus(QStringLiteral("Neuer Datensatz wird eingefügt!"));
-    showCount(true);
-    selectAfterChange(m_model->appendRecord(AddressRecord()));
-    setStatus(QStringLiteral("Neuer Datensatz erfolgreich eingefügt!"));
-    focusNameEditor();
-}
-
-void MainWindow::copyRecord()
-{
-    commitFocusedEditor();
-    const OperationLock lock(*this);
-    setStatus(QStringLiteral("Datensatz wird kopiert!"));
-    const int row = selectedRow();
-    if (row < 0) {
-        const QString text = QStringLiteral("Bitte wählen Sie zuerst einen Datensatz aus!");
-        m_services.prompts.inform(text);
-        setStatus(text);
-        return;
-    }
-    showCount(true);
-    const AddressRecord copy = m_model->record(row);
-    selectAfterChange(m_model->insertRecord(copy));
-    setStatus(QStringLiteral("Datensatz erfolgreich kopiert!"));
-    focusNameEditor();
-}
-
-void MainWindow::deleteRecord()
-{
-    commitFocusedEditor();
-    const OperationLock lock(*this);
-    setStatus(QStringLiteral("Datensatz wird gelöscht!"));
-    const int row = selectedRow();
-    QString refusal;
-    if (m_model->rowCount() < 2)
-        refusal = QStringLiteral("Letzter Datensatz kann nicht gelöscht werden! Sie können ihn aber abändern!");
-    else if (row < 0)
-        refusal = QStringLiteral("Bitte wählen Sie zuerst einen Datensatz aus!");
-
-    if (!refusal.isEmpty()) {
-        m_services.prompts.inform(refusal);
-        setStatus(refusal);
-    } else if (!m_services.prompts.ask(QStringLiteral("Soll der ausgewählte Datensatz wirklich gelöscht werden?"),
-                                       UserPrompts::Default::No)) {
-        setStatus(QStringLiteral("Datensatz-Löschung abgebrochen!"));
-    } else {
-        showCount(true);
-        m_model->removeRecord(row);
-        selectAfterChange(row > 0 ? row - 1 : 0);
-        setStatus(QStringLiteral("Datensatz erfolgreich gelöscht!"));
-    }
-    m_listView->setFocus();
+        m_listView->scrollTo(recordList().index(row, 0));
 }
 
 void MainWindow::fillAges()
@@ -861,38 +828,8 @@ void MainWindow::fillAges()
 
 void MainWindow::writeDebugDump()
 {
-    DebugDump::write(m_paths.dataDirectory, m_model->records(), m_birthdays->lastListTable(),
+    DebugDump::write(m_book->paths().dataDirectory, recordList().records(), m_birthdays->lastListTable(),
                      m_birthdays->lastCheckTable());
-}
-
-BackupRestore MainWindow::backupRestore()
-{
-    return BackupRestore(m_store->paths().database, m_paths.userFolder, m_services.prompts,
-                         [this](const QString& text) { setStatus(text); });
-}
-
-void MainWindow::backUpData()
-{
-    if (!m_store)
-        return;
-    const OperationLock lock(*this);
-    backupRestore().backup();
-    m_listView->setFocus();
-}
-
-void MainWindow::restoreData()
-{
-    if (!m_store)
-        return;
-    const OperationLock lock(*this);
-    const auto outcome = backupRestore().restore();
-    if (outcome == BackupRestore::RestoreOutcome::Restored) {
-        // Closing must not offer to save the old list over the file just restored.
-        m_listChanged = false;
-        close();
-        return;
-    }
-    m_listView->setFocus();
 }
 
 void MainWindow::openConfiguration()
@@ -948,10 +885,10 @@ void MainWindow::showEvent(QShowEvent* event)
 void MainWindow::writeColumnWidths()
 {
     QString widths;
-    for (int column = 0; column < m_model->columnCount(); ++column)
+    for (int column = 0; column < recordList().columnCount(); ++column)
         widths += QString::number(m_listView->header()->sectionSize(column)) + u'|';
-    if (widths != m_settings.columnWidthsText)
-        ConfigFile::writeValue(m_paths.configPath(), ConfigKeys::ListView, ConfigKeys::Spaltenbreite, widths);
+    if (widths != m_book->settings().columnWidthsText)
+        ConfigFile::writeValue(m_book->paths().configPath(), ConfigKeys::ListView, ConfigKeys::Spaltenbreite, widths);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -963,7 +900,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // The close box and the menu take no focus: what is being typed belongs to the list that may be saved.
     commitFocusedEditor();
     writeColumnWidths();
-    if (m_listChanged && m_settings.askSaveOnExit &&
+    if (m_book->isModified() && m_book->settings().askSaveOnExit &&
         m_services.prompts.ask(QStringLiteral("Soll die Datensatz-Liste gespeichert werden?"))) {
         // Closing would throw the unsaved records away; the failure message has told the user why.
         if (!saveList()) {

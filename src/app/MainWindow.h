@@ -1,60 +1,44 @@
 #pragma once
 
-#include "AppPaths.h"
-#include "config/Settings.h"
-#include "records/BackupRestore.h"
+#include "AppServices.h"
+#include "CommandContext.h"
 #include "records/ColumnSort.h"
 #include "records/DatabaseStore.h"
 
+#include <QBoxLayout>
 #include <QHash>
 #include <QMainWindow>
-
 #include <functional>
-#include <memory>
 
+class AddressBook;
 class AddressRecord;
 class BirthdayCommands;
+class ClipboardCommands;
+class ConfigDialog;
+class DataCommands;
+class HelpCommands;
 class MailCommands;
 class OutputCommands;
-class ClipboardCommands;
-class HelpCommands;
-class SearchCommands;
-class WebLookUpCommands;
-class Clipboard;
-class Printer;
-class Spreadsheet;
 class QAbstractButton;
-class Clock;
-class FolderLock;
-class DesktopOpener;
-class DialogRunner;
-class QAction;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTreeView;
+class RecordCommands;
 class RecordEditorPanel;
 class RecordListModel;
-class ConfigDialog;
-class UserPrompts;
+class SearchCommands;
+class WebLookUpCommands;
 
-// The main window: the record list with its commands, the start-up sequence and the close handling.
-class MainWindow final : public QMainWindow
+// The main window: the record list with its editors and commands, the start-up sequence and the close
+// handling. The commands live in helpers that reach the window only as their CommandContext.
+class MainWindow final : public QMainWindow, public CommandContext
 {
     Q_OBJECT
 
 public:
-    struct Services
-    {
-        UserPrompts& prompts;
-        Clock& clock;
-        DesktopOpener& opener;
-        DialogRunner& dialogs;
-        Printer& printer;
-        Spreadsheet& spreadsheet;
-        Clipboard& clipboard;
-    };
+    using Services = AppServices;
 
     struct LaunchOptions
     {
@@ -78,34 +62,20 @@ public:
 
     // Loads the database file into the list (run once by start-up). False when the program must end.
     bool loadList();
-    // Writes the list to the database file; false (with the reason in error) when it could not.
-    bool writeList(QString* error, DatabaseStore::Overwrite overwrite);
     // "Abspeichern": rotate the backups, then write. False when the list could not be saved.
     bool saveList();
     void requestQuit();
 
-    // The record commands.
-    void newRecord();
-    void copyRecord();
-    void deleteRecord();
     // Fills the age fields from the editor's birthday and date of death.
     void fillAges();
     // Writes the list and the last result tables into the data folder, ";" between columns.
     void writeDebugDump();
-    void backUpData();
-    void restoreData();
     void openConfiguration();
     void runBirthdayCheck();
     void makeBirthdayList();
     void composeMail();
 
-    // The operation lock: closes and opens the command buttons. A command holds it through an
-    // OperationLock, which reopens it however the command ends.
-    void lockCommands();
-    void unlockCommands();
-    bool commandsLocked() const { return !m_commandsOpen; }
-
-    RecordListModel& recordList() const { return *m_model; }
+    RecordListModel& recordList() const;
     QTreeView& listView() const { return *m_listView; }
     RecordEditorPanel& editorPanel() const { return *m_editor; }
     ConfigDialog& configDialog() const { return *m_configDialog; }
@@ -116,34 +86,35 @@ public:
     WebLookUpCommands& webLookUps() const { return *m_webLookUps; }
     HelpCommands& help() const { return *m_help; }
     ClipboardCommands& clipboard() const { return *m_clipboard; }
-    // The selected row, or -1.
-    int selectedRow() const;
-    const AppPaths& paths() const { return m_paths; }
-    const LaunchOptions& launchOptions() const { return m_options; }
-    const Settings& settings() const { return m_settings; }
-    QString statusText() const;
-    void setStatus(const QString& text);
-    // For commands on the selected record: true when a row is selected; otherwise says so and gives the
-    // list the focus.
-    bool requireSelection();
-    // The end of a command: its status text, the lock opened, the list focused.
-    void finishCommand(const QString& status);
-    // More about the status, shown when the pointer rests on it (the reason of a failure).
-    void statusLabelToolTip(const QString& text);
-    // Adds records at their sorted places and selects the last one, as new records: the list counts as
-    // changed.
-    void insertRecordsAndSelect(const QList<AddressRecord>& records);
-    // A chosen link: into the editor and at once into field 17 of the selected row; the list changed. A path
-    // the editor would refuse is not taken; the status line says why.
-    void setLink(const QString& path);
-    // Selects row in the list, which fills the editors, and scrolls it into view.
-    void selectRow(int row);
-    bool listChanged() const { return m_listChanged; }
+    bool listChanged() const;
     bool commandsOpen() const { return m_commandsOpen; }
     bool oldFormatLoaded() const;
 
     // Restores the position remembered at the last close, when the screen density is the same.
     void restorePlacement();
+
+    // What the commands reach.
+    AddressBook& book() const override { return *m_book; }
+    const AppServices& services() const override { return m_services; }
+    QWidget& window() override { return *this; }
+    QString dataDirOverride() const override { return m_options.dataDirOverride; }
+    QString statusText() const override;
+    void setStatus(const QString& text) override;
+    void setStatusDetail(const QString& text) override;
+    void finishCommand(const QString& status) override;
+    int selectedRow() const override;
+    bool requireSelection() override;
+    void selectRow(int row) override;
+    void focusList() override;
+    void showListChange(int row, Focus focus) override;
+    void insertRecordsAndSelect(QList<AddressRecord> records) override;
+    AddressRecord shownRecord() const override;
+    QString shownValue(int field) const override;
+    void setLink(const QString& path) override;
+    MailSettings mailSettings() const override;
+    void lockCommands() override;
+    void unlockCommands() override;
+    bool commandsLocked() const override { return !m_commandsOpen; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -152,8 +123,8 @@ protected:
 
 private:
     void buildUi();
-    QPushButton* commandButton(const QString& text, const char* name, void (MainWindow::*handler)());
-    QPushButton* commandButton(const QString& text, const char* name, std::function<void()> handler);
+    QTreeView* buildListView(QWidget* parent);
+    void buildCommands(QBoxLayout* column, QBoxLayout* bottomRow);
     void buildMenu();
     void hideSwitchedOffCommands();
     void showSelectedRecord();
@@ -161,20 +132,20 @@ private:
     void editorLeft(int field);
     // A menu entry takes no focus, so the value being typed is written before a command reads the list.
     void commitFocusedEditor();
-    // Runs a command of a helper after writing the value being typed into the list.
-    template <typename Commands> void run(Commands* commands, void (Commands::*command)())
+    // A command of a helper, run after writing the value being typed into the list.
+    template <typename Commands> std::function<void()> helperCommand(Commands* commands, void (Commands::*command)())
     {
-        commitFocusedEditor();
-        (commands->*command)();
+        return [this, commands, command] {
+            commitFocusedEditor();
+            (commands->*command)();
+        };
     }
     void headerClicked(int section);
-    BackupRestore backupRestore();
     void applySettings();
     void showCount(bool pending = false);
+    // The list can be worked on: read completely, with at least one record.
+    bool listReady() const;
     void setListChanged(bool changed);
-    void selectAfterChange(int row);
-    // After a record is added: the name editor, when the user can see it, else the list.
-    void focusNameEditor();
     void updateSaveButton();
     void writeColumnWidths();
     // Ends the program at once: no later step and no close handling runs.
@@ -184,21 +155,19 @@ private:
 
     Services m_services;
     LaunchOptions m_options;
-    AppPaths m_paths;
-    Settings m_settings;
-    std::unique_ptr<FolderLock> m_lock;
-    std::unique_ptr<DatabaseStore> m_store;
+    AddressBook* m_book;
 
-    RecordListModel* m_model = nullptr;
     RecordEditorPanel* m_editor = nullptr;
     ConfigDialog* m_configDialog = nullptr;
-    BirthdayCommands* m_birthdays = nullptr;
     MailCommands* m_mail = nullptr;
     OutputCommands* m_output = nullptr;
     SearchCommands* m_search = nullptr;
     WebLookUpCommands* m_webLookUps = nullptr;
     HelpCommands* m_help = nullptr;
     ClipboardCommands* m_clipboard = nullptr;
+    BirthdayCommands* m_birthdays = nullptr;
+    RecordCommands* m_records = nullptr;
+    DataCommands* m_data = nullptr;
     ColumnSort::ClickState m_columnClicks;
     QTreeView* m_listView = nullptr;
     QGroupBox* m_listGroup = nullptr;
@@ -207,16 +176,13 @@ private:
     QFrame* m_strip = nullptr;
     QPushButton* m_saveButton = nullptr;
     QPushButton* m_quitButton = nullptr;
-    QPushButton* m_searchButton = nullptr;
     QPushButton* m_debugButton = nullptr;
-    // Every button the operation lock closes, in its order; "Abspeichern" among them.
+    // Every button the operation lock closes; "Abspeichern" among them.
     QList<QAbstractButton*> m_lockedButtons;
     QHash<QString, QList<QObject*>> m_switchable; // Funktionsaktivierung key -> its button and menu entry
 
-    bool m_listChanged = false;
     bool m_commandsOpen = false;
     bool m_started = false;
     bool m_settingsRead = false;
-    bool m_listLoaded = false; // the database has been read completely
     bool m_ending = false;
 };

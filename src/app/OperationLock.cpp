@@ -1,14 +1,14 @@
 #include "OperationLock.h"
 
-#include "MainWindow.h"
+#include "CommandContext.h"
 
-OperationLock::OperationLock(MainWindow& window) : m_window(window)
+OperationLock::OperationLock(CommandContext& context) : m_context(context)
 {
-    m_window.lockCommands();
+    m_context.lockCommands();
 }
 
 OperationLock::~OperationLock()
 {
-    if (m_window.commandsLocked())
-        m_window.unlockCommands();
+    if (m_context.commandsLocked())
+        m_context.unlockCommands();
 }

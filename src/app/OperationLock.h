@@ -1,6 +1,6 @@
 #pragma once
 
-class MainWindow;
+class CommandContext;
 
 // The window's operation lock, closed while one command runs: the command buttons stay disabled, so no
 // second command starts over the first. The lock reopens when this scope ends, on every way out of the
@@ -9,11 +9,11 @@ class MainWindow;
 class [[nodiscard]] OperationLock
 {
 public:
-    explicit OperationLock(MainWindow& window);
+    explicit OperationLock(CommandContext& context);
     ~OperationLock();
     OperationLock(const OperationLock&) = delete;
     OperationLock& operator=(const OperationLock&) = delete;
 
 private:
-    MainWindow& m_window;
+    CommandContext& m_context;
 };

@@ -1,5 +1,6 @@
 #include "OutputCommands.h"
 
+#include "AddressBook.h"
 #include "OperationLock.h"
 #include "RecordEditorPanel.h"
 #include "output/HtmlExport.h"
@@ -29,14 +30,14 @@ UserPrompts::FileFilter vcardFilter()
 
 } // namespace
 
-OutputCommands::OutputCommands(MainWindow& window, MainWindow::Services services)
-    : QObject(&window), m_window(window), m_services(services)
+OutputCommands::OutputCommands(CommandContext& context)
+    : QObject(&context.window()), m_context(context), m_services(context.services())
 {
 }
 
 QString OutputCommands::file(DataFile which) const
 {
-    return m_window.paths().resolve(m_window.settings(), which);
+    return m_context.book().paths().resolve(m_context.book().settings(), which);
 }
 
 bool OutputCommands::writeFile(const QString& path, const QStringList& lines, const QString& failureStatus)
@@ -45,8 +46,8 @@ bool OutputCommands::writeFile(const QString& path, const QStringList& lines, co
     QString error;
     if (TextFile::writeLines(path, lines, &error))
         return true;
-    m_window.finishCommand(failureStatus);
-    m_window.statusLabelToolTip(error);
+    m_context.finishCommand(failureStatus);
+    m_context.setStatusDetail(error);
     return false;
 }
 
@@ -59,34 +60,35 @@ void OutputCommands::openFile(const QString& path, const QString& failureMessage
 
 void OutputCommands::saveRecordAsText()
 {
-    if (!m_window.requireSelection())
+    if (!m_context.requireSelection())
         return;
     const QString path = file(DataFile::RecordText);
-    const OperationLock lock(m_window);
-    m_window.setStatus(QStringLiteral("Datensatz wird nach ") + path + QStringLiteral(" gespeichert!"));
+    const OperationLock lock(m_context);
+    m_context.setStatus(QStringLiteral("Datensatz wird nach ") + path + QStringLiteral(" gespeichert!"));
     // The editors, not the list: what is shown is exported, edits not yet stored included.
     const QStringList lines =
-        RecordTextBlock::lines(m_window.editorPanel().record(), m_window.settings().columnCaptions());
+        RecordTextBlock::lines(m_context.shownRecord(), m_context.book().settings().columnCaptions());
     if (!writeFile(path, lines, QStringLiteral("Abbruch beim Export des Datensatzes!")))
         return;
-    m_window.finishCommand(QStringLiteral("Datensatz erfolgreich nach ") + path + QStringLiteral(" gespeichert!"));
+    m_context.finishCommand(QStringLiteral("Datensatz erfolgreich nach ") + path + QStringLiteral(" gespeichert!"));
     openFile(path, QStringLiteral("Fehler beim Anzeigen der Textdatei!"));
 }
 
 void OutputCommands::saveListAsText()
 {
     const QString path = file(DataFile::ListText);
-    const OperationLock lock(m_window);
+    const OperationLock lock(m_context);
     const bool everything = m_services.prompts.ask(
         QStringLiteral("Sollen alle Informationen exportiert werden (wenn \"Nein\" dann werden nur die Adressdaten "
                        "exportiert)?"));
-    m_window.setStatus(QStringLiteral("Datensätze werden nach ") + path + QStringLiteral(" gespeichert!"));
+    m_context.setStatus(QStringLiteral("Datensätze werden nach ") + path + QStringLiteral(" gespeichert!"));
     const QStringList lines = RecordTextBlock::listLines(
-        m_window.recordList().records(), m_window.settings().columnCaptions(), RecordTextBlock::Dates::DayMonthYear,
+        m_context.book().records().records(), m_context.book().settings().columnCaptions(),
+        RecordTextBlock::Dates::DayMonthYear,
         everything ? RecordTextBlock::Content::Everything : RecordTextBlock::Content::AddressOnly);
     if (!writeFile(path, lines, QStringLiteral("Abbruch beim Export der Datensätze!")))
         return;
-    m_window.finishCommand(QStringLiteral("Datensätze erfolgreich nach ") + path + QStringLiteral(" gespeichert!"));
+    m_context.finishCommand(QStringLiteral("Datensätze erfolgreich nach ") + path + QStringLiteral(" gespeichert!"));
     openFile(path, QStringLiteral("Fehler beim Anzeigen der Textdatei!"));
 }
 
@@ -95,29 +97,29 @@ void OutputCommands::print(const QStringList& lines, const QString& succeeded, c
     // Both printouts are one job under the same title; only their lines and texts differ.
     QString error;
     if (!m_services.printer.print(lines, QStringLiteral("Adressbuch-Datensatz"), &error)) {
-        m_window.finishCommand(failed);
-        m_window.statusLabelToolTip(error);
+        m_context.finishCommand(failed);
+        m_context.setStatusDetail(error);
         return;
     }
-    m_window.finishCommand(succeeded);
+    m_context.finishCommand(succeeded);
 }
 
 void OutputCommands::printRecord()
 {
-    if (!m_window.requireSelection())
+    if (!m_context.requireSelection())
         return;
-    const OperationLock lock(m_window);
-    m_window.setStatus(QStringLiteral("Datensatz wird ausgedruckt!"));
-    print(RecordTextBlock::lines(m_window.editorPanel().record(), m_window.settings().columnCaptions()),
+    const OperationLock lock(m_context);
+    m_context.setStatus(QStringLiteral("Datensatz wird ausgedruckt!"));
+    print(RecordTextBlock::lines(m_context.shownRecord(), m_context.book().settings().columnCaptions()),
           QStringLiteral("Datensatz erfolgreich ausgedruckt!"),
           QStringLiteral("Abbruch beim Drucken des Datensatzes!"));
 }
 
 void OutputCommands::printList()
 {
-    const OperationLock lock(m_window);
-    m_window.setStatus(QStringLiteral("Datensätze werden ausgedruckt!"));
-    print(RecordTextBlock::listLines(m_window.recordList().records(), m_window.settings().columnCaptions(),
+    const OperationLock lock(m_context);
+    m_context.setStatus(QStringLiteral("Datensätze werden ausgedruckt!"));
+    print(RecordTextBlock::listLines(m_context.book().records().records(), m_context.book().settings().columnCaptions(),
                                      RecordTextBlock::Dates::AsStored, RecordTextBlock::Content::Everything),
           QStringLiteral("Datensätze erfolgreich ausgedruckt!"),
           QStringLiteral("Abbruch beim Drucken der Datensätze!"));
@@ -126,18 +128,18 @@ void OutputCommands::printList()
 void OutputCommands::exportWebPage()
 {
     const QString path = file(DataFile::WebPage);
-    const OperationLock lock(m_window);
-    m_window.setStatus(QStringLiteral("Datensätze werden in Webdatei exportiert!"));
+    const OperationLock lock(m_context);
+    m_context.setStatus(QStringLiteral("Datensätze werden in Webdatei exportiert!"));
     QString error;
-    const QList<AddressRecord>& records = m_window.recordList().records();
+    const QList<AddressRecord>& records = m_context.book().records().records();
     // Streamed: the page of a big list is far larger than the list itself.
     if (!TextFile::writeAtomically(
             path, [&](QIODevice& out, QString* reason) { return HtmlExport::write(records, out, reason); }, &error)) {
-        m_window.finishCommand(QStringLiteral("Abbruch beim Export der Datensätze!"));
-        m_window.statusLabelToolTip(error);
+        m_context.finishCommand(QStringLiteral("Abbruch beim Export der Datensätze!"));
+        m_context.setStatusDetail(error);
         return;
     }
-    m_window.finishCommand(QStringLiteral("Datensätze erfolgreich in Webdatei exportiert!"));
+    m_context.finishCommand(QStringLiteral("Datensätze erfolgreich in Webdatei exportiert!"));
     openFile(path, QStringLiteral("Fehler beim Anzeigen der Webdatei!"));
 }
 
@@ -146,50 +148,50 @@ QStringList OutputCommands::exportList(const QStringList& captions, const QList<
 {
     return SpreadsheetExport::transfer(m_services.spreadsheet, captions, rows, sheetName, SpreadsheetExport::Show::Yes,
                                        [this](const QString& text) {
-                                           m_window.setStatus(text);
+                                           m_context.setStatus(text);
                                            QApplication::processEvents();
                                        });
 }
 
 void OutputCommands::exportSpreadsheet()
 {
-    const OperationLock lock(m_window);
-    m_window.setStatus(QStringLiteral("Datensätze werden nach Excel exportiert!"));
+    const OperationLock lock(m_context);
+    m_context.setStatus(QStringLiteral("Datensätze werden nach Excel exportiert!"));
     QList<QStringList> rows;
-    for (const AddressRecord& record : m_window.recordList().records())
+    for (const AddressRecord& record : m_context.book().records().records())
         rows.append(record.fields());
     QStringList shortened;
     try {
-        shortened = exportList(m_window.recordList().captions(), rows, QStringLiteral("Adressbuch"));
+        shortened = exportList(m_context.book().records().captions(), rows, QStringLiteral("Adressbuch"));
     } catch (const SpreadsheetError& error) {
-        m_window.finishCommand(QStringLiteral("Abbruch beim Export der Datensätze!"));
-        m_window.statusLabelToolTip(QString::fromStdString(error.what()));
+        m_context.finishCommand(QStringLiteral("Abbruch beim Export der Datensätze!"));
+        m_context.setStatusDetail(QString::fromStdString(error.what()));
         return;
     }
     if (shortened.isEmpty()) {
-        m_window.finishCommand(QStringLiteral("Datensätze erfolgreich nach Excel exportiert!"));
+        m_context.finishCommand(QStringLiteral("Datensätze erfolgreich nach Excel exportiert!"));
         return;
     }
     // Written, but not whole: the line says how much is missing, the tip where.
-    m_window.finishCommand(QStringLiteral("Datensätze nach Excel exportiert, aber ") +
-                           SpreadsheetExport::shortenedNote(shortened.size()) + u'!');
+    m_context.finishCommand(QStringLiteral("Datensätze nach Excel exportiert, aber ") +
+                            SpreadsheetExport::shortenedNote(shortened.size()) + u'!');
     constexpr qsizetype kListed = 15;
     QString cells = QStringLiteral("Gekürzte Zellen: ") + shortened.mid(0, kListed).join(QStringLiteral(", "));
     if (shortened.size() > kListed)
         cells += QStringLiteral(" ... und %1 weitere").arg(shortened.size() - kListed);
-    m_window.statusLabelToolTip(cells);
+    m_context.setStatusDetail(cells);
 }
 
 void OutputCommands::exportMailCsv()
 {
     const QString path = file(DataFile::MailCsv);
-    const OperationLock lock(m_window);
-    m_window.setStatus(QStringLiteral("Mail-Datensätze werden nach ") + path + QStringLiteral(" gespeichert!"));
-    if (!writeFile(path, MailCsv::exportLines(m_window.recordList().records()),
+    const OperationLock lock(m_context);
+    m_context.setStatus(QStringLiteral("Mail-Datensätze werden nach ") + path + QStringLiteral(" gespeichert!"));
+    if (!writeFile(path, MailCsv::exportLines(m_context.book().records().records()),
                    QStringLiteral("Abbruch beim Export der Mail-Datensätze!")))
         return;
-    m_window.finishCommand(QStringLiteral("Mail-Datensätze erfolgreich nach ") + path +
-                           QStringLiteral(" gespeichert!"));
+    m_context.finishCommand(QStringLiteral("Mail-Datensätze erfolgreich nach ") + path +
+                            QStringLiteral(" gespeichert!"));
     openFile(path, QStringLiteral("Fehler beim Anzeigen der Mail-CSV-Datei!"));
 }
 
@@ -210,9 +212,9 @@ void OutputCommands::insertImported(const QList<AddressRecord>& records, const Q
                                     const QString& refusedWhat)
 {
     // All at once: one record at a time would move a big list once per record.
-    m_window.setStatus(QStringLiteral("Neuer Datensatz wird eingefügt!"));
-    m_window.insertRecordsAndSelect(records);
-    m_window.setStatus(QStringLiteral("Neuer Datensatz erfolgreich eingefügt!"));
+    m_context.setStatus(QStringLiteral("Neuer Datensatz wird eingefügt!"));
+    m_context.insertRecordsAndSelect(records);
+    m_context.setStatus(QStringLiteral("Neuer Datensatz erfolgreich eingefügt!"));
     if (!refused.isEmpty()) {
         m_services.prompts.showError(
             refusedWhat +
@@ -223,7 +225,7 @@ void OutputCommands::insertImported(const QList<AddressRecord>& records, const Q
 
 void OutputCommands::importMailCsv()
 {
-    const OperationLock lock(m_window);
+    const OperationLock lock(m_context);
     // The box gets its line breaks as they were always written, LF then CR.
     const QString question = QStringLiteral(
         "Mit dieser Importfunktion können Datensätze aus einer Mailprogramm-Export-CSV-Datei (z.B. aus Outlook) "
@@ -237,30 +239,30 @@ void OutputCommands::importMailCsv()
             QStringLiteral("Import <-- CSV (Mail)"), QString(),
             {QStringLiteral("CSV (Trennzeichen-getrennt) (*.csv);;Alle Dateien (*)"), QStringLiteral("csv")});
         if (!path.isEmpty()) {
-            m_window.setStatus(QStringLiteral("Import wird gestartet."));
+            m_context.setStatus(QStringLiteral("Import wird gestartet."));
             if (const auto bytes = readImportFile(path)) {
-                const MailCsv::Import import = MailCsv::read(*bytes, m_window.settings().separator);
+                const MailCsv::Import import = MailCsv::read(*bytes, m_context.book().settings().separator);
                 insertImported(import.records, import.refused, QStringLiteral("Diese Zeilen"));
             }
-            m_window.setStatus(QStringLiteral("Import wurde durchgeführt."));
+            m_context.setStatus(QStringLiteral("Import wurde durchgeführt."));
             m_services.prompts.inform(QStringLiteral("Der Import ist abgeschlossen."));
         }
     }
-    m_window.listView().setFocus();
+    m_context.focusList();
 }
 
 void OutputCommands::exportVCards(const QList<AddressRecord>& records, const QString& suggestedName, bool oneRecord)
 {
-    const OperationLock lock(m_window);
+    const OperationLock lock(m_context);
     const QString path = m_services.prompts.chooseSaveFile(
-        QStringLiteral("Export --> vCard"), m_window.paths().dataDirectory + suggestedName, vcardFilter());
+        QStringLiteral("Export --> vCard"), m_context.book().paths().dataDirectory + suggestedName, vcardFilter());
     if (path.isEmpty()) {
-        m_window.listView().setFocus();
+        m_context.focusList();
         return;
     }
-    m_window.setStatus((oneRecord ? QStringLiteral("Datensatz wird als vCard nach ")
-                                  : QStringLiteral("Datensätze werden als vCard nach ")) +
-                       path + QStringLiteral(" exportiert!"));
+    m_context.setStatus((oneRecord ? QStringLiteral("Datensatz wird als vCard nach ")
+                                   : QStringLiteral("Datensätze werden als vCard nach ")) +
+                        path + QStringLiteral(" exportiert!"));
     QString error;
     // vCard 4.0, which current address books read; the command line also writes 3.0 for older ones.
     if (!TextFile::writeAtomically(
@@ -269,41 +271,41 @@ void OutputCommands::exportVCards(const QList<AddressRecord>& records, const QSt
                 return VCardWriter::write(records, VCardWriter::Version::V4_0, out, reason);
             },
             &error)) {
-        m_window.finishCommand(oneRecord ? QStringLiteral("Abbruch beim Export des Datensatzes!")
-                                         : QStringLiteral("Abbruch beim Export der Datensätze!"));
-        m_window.statusLabelToolTip(error);
+        m_context.finishCommand(oneRecord ? QStringLiteral("Abbruch beim Export des Datensatzes!")
+                                          : QStringLiteral("Abbruch beim Export der Datensätze!"));
+        m_context.setStatusDetail(error);
         return;
     }
     // Not opened afterwards: the program for .vcf files is an address book that would import it at once.
-    m_window.finishCommand(
+    m_context.finishCommand(
         (oneRecord ? QStringLiteral("Datensatz erfolgreich nach ") : QStringLiteral("Datensätze erfolgreich nach ")) +
         path + QStringLiteral(" exportiert!"));
 }
 
 void OutputCommands::exportRecordVCard()
 {
-    if (!m_window.requireSelection())
+    if (!m_context.requireSelection())
         return;
     // The editors, not the list, as for the text export.
-    const AddressRecord record = m_window.editorPanel().record();
+    const AddressRecord record = m_context.shownRecord();
     exportVCards({record}, VCardWriter::suggestedFileName(record), true);
 }
 
 void OutputCommands::exportVCards()
 {
-    exportVCards(m_window.recordList().records(), QStringLiteral("Adressen.vcf"), false);
+    exportVCards(m_context.book().records().records(), QStringLiteral("Adressen.vcf"), false);
 }
 
 void OutputCommands::importVCards()
 {
-    const OperationLock lock(m_window);
+    const OperationLock lock(m_context);
     const QString path = m_services.prompts.chooseOpenFile(QStringLiteral("Import <-- vCard"),
-                                                           m_window.paths().dataDirectory, vcardFilter());
+                                                           m_context.book().paths().dataDirectory, vcardFilter());
     if (!path.isEmpty()) {
-        m_window.setStatus(QStringLiteral("Import wird gestartet."));
+        m_context.setStatus(QStringLiteral("Import wird gestartet."));
         QString summary;
         if (const auto bytes = readImportFile(path)) {
-            const VCardReader::Import import = VCardReader::read(*bytes, m_window.settings().separator);
+            const VCardReader::Import import = VCardReader::read(*bytes, m_context.book().settings().separator);
             insertImported(import.records, import.refused, QStringLiteral("Diese Karten"));
             summary = import.records.size() == 1
                           ? QStringLiteral("\n\nEs wurde 1 Datensatz hinzugefügt.")
@@ -312,7 +314,7 @@ void OutputCommands::importVCards()
                 summary += QStringLiteral("\nDie Datei enthält keine vCard.");
             // Fields under the captions the user gave them; a long import lists its first records only.
             constexpr qsizetype kListed = 15;
-            const QStringList captions = m_window.settings().columnCaptions();
+            const QStringList captions = m_context.book().settings().columnCaptions();
             if (!import.noted.isEmpty()) {
                 summary += QStringLiteral("\n\nIn das Feld \"%1\" übernommen, weil es dafür kein eigenes Feld gibt:")
                                .arg(captions.value(Field::Sonstiges - 1));
@@ -345,8 +347,8 @@ void OutputCommands::importVCards()
                     summary += QStringLiteral("\n... und %1 weitere").arg(import.requoted.size() - kListed);
             }
         }
-        m_window.setStatus(QStringLiteral("Import wurde durchgeführt."));
+        m_context.setStatus(QStringLiteral("Import wurde durchgeführt."));
         m_services.prompts.inform(QStringLiteral("Der Import ist abgeschlossen.") + summary);
     }
-    m_window.listView().setFocus();
+    m_context.focusList();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "MainWindow.h"
+#include "CommandContext.h"
+#include "config/Settings.h"
 
 #include <QObject>
 
@@ -13,7 +14,7 @@ class OutputCommands final : public QObject
     Q_OBJECT
 
 public:
-    OutputCommands(MainWindow& window, MainWindow::Services services);
+    explicit OutputCommands(CommandContext& context);
 
     void saveRecordAsText();
     void saveListAsText();
@@ -45,6 +46,6 @@ private:
     // (refusedWhat: "Diese Zeilen", "Diese Karten").
     void insertImported(const QList<AddressRecord>& records, const QStringList& refused, const QString& refusedWhat);
 
-    MainWindow& m_window;
-    MainWindow::Services m_services;
+    CommandContext& m_context;
+    AppServices m_services;
 };

@@ -1,5 +1,6 @@
 #include "SearchCommands.h"
 
+#include "AddressBook.h"
 #include "OutputCommands.h"
 #include "dialogs/SearchDialog.h"
 #include "platform/DialogRunner.h"
@@ -9,17 +10,17 @@
 
 #include <QTreeView>
 
-SearchCommands::SearchCommands(MainWindow& window, MainWindow::Services services)
-    : QObject(&window), m_window(window), m_services(services)
+SearchCommands::SearchCommands(CommandContext& context, OutputCommands& output)
+    : QObject(&context.window()), m_context(context), m_output(output), m_services(context.services())
 {
-    m_search = new SearchDialog(&window);
+    m_search = new SearchDialog(&context.window());
     connect(m_search, &SearchDialog::resultChosen, this, &SearchCommands::selectChosenRecord);
     connect(m_search, &SearchDialog::message, this, [this](const QString& text) { m_services.prompts.inform(text); });
     connect(m_search, &SearchDialog::exportRequested, this,
             [this](const QStringList& captions, const QList<QStringList>& rows) {
                 // A failure shows nothing here; the result list keeps the focus either way.
                 try {
-                    m_window.output().exportList(captions, rows, QStringLiteral("Adressbuch"));
+                    m_output.exportList(captions, rows, QStringLiteral("Adressbuch"));
                 } catch (const SpreadsheetError&) {
                 }
             });
@@ -33,7 +34,7 @@ void SearchCommands::applySettings(const Settings& settings)
 void SearchCommands::openSearch(const QString& handOver)
 {
     try {
-        m_search->prepare(&m_window.recordList().records(), m_window.recordList().captions(), handOver);
+        m_search->prepare(&m_context.book().records().records(), m_context.book().records().captions(), handOver);
         m_services.dialogs.run(*m_search);
     } catch (const std::exception&) {
         m_services.prompts.showError(QStringLiteral("Fehler in der Suchfunktion aufgetreten!"));
@@ -43,11 +44,11 @@ void SearchCommands::openSearch(const QString& handOver)
 void SearchCommands::selectChosenRecord(const AddressRecord& chosen)
 {
     // Results are copies; the record is found again by all its fields, the last of identical ones.
-    const QList<AddressRecord>& records = m_window.recordList().records();
+    const QList<AddressRecord>& records = m_context.book().records().records();
     for (qsizetype row = records.size() - 1; row >= 0; --row) {
         if (records[row] == chosen) {
-            m_window.selectRow(int(row));
-            m_window.listView().setFocus();
+            m_context.selectRow(int(row));
+            m_context.focusList();
             return;
         }
     }

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "MainWindow.h"
+#include "CommandContext.h"
+#include "config/Settings.h"
 
 #include <QObject>
 
 class AddressRecord;
+class OutputCommands;
 class SearchDialog;
 
 // The search over the whole list: its dialog, opened from the button, the menu or by typing into the
@@ -14,7 +16,8 @@ class SearchCommands final : public QObject
     Q_OBJECT
 
 public:
-    SearchCommands(MainWindow& window, MainWindow::Services services);
+    // The search results go to the spreadsheet through output.
+    SearchCommands(CommandContext& context, OutputCommands& output);
 
     void applySettings(const Settings& settings);
 
@@ -27,7 +30,8 @@ public:
 private:
     void selectChosenRecord(const AddressRecord& chosen);
 
-    MainWindow& m_window;
-    MainWindow::Services m_services;
+    CommandContext& m_context;
+    OutputCommands& m_output;
+    AppServices m_services;
     SearchDialog* m_search = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "WebLookUpCommands.h"
 
+#include "AddressBook.h"
 #include "OperationLock.h"
 #include "RecordEditorPanel.h"
 #include "WebAddress.h"
@@ -14,10 +15,10 @@
 
 #include <QUrl>
 
-WebLookUpCommands::WebLookUpCommands(MainWindow& window, MainWindow::Services services)
-    : QObject(&window), m_window(window), m_services(services)
+WebLookUpCommands::WebLookUpCommands(CommandContext& context)
+    : QObject(&context.window()), m_context(context), m_services(context.services())
 {
-    m_phoneBook = new PhoneBookDialog(&window);
+    m_phoneBook = new PhoneBookDialog(&context.window());
     connect(m_phoneBook, &PhoneBookDialog::openRequested, this, [this](const QString& url) {
         WebAddress::open(m_services.opener, m_services.prompts, url,
                          QStringLiteral("Fehler beim Anzeigen der Internetseite!"));
@@ -31,74 +32,74 @@ void WebLookUpCommands::applySettings(const Settings& settings)
 
 void WebLookUpCommands::openPhoneBookSearch()
 {
-    const OperationLock lock(m_window);
-    m_window.setStatus(QStringLiteral("Telefonbuch-Suche im Internet gestartet."));
+    const OperationLock lock(m_context);
+    m_context.setStatus(QStringLiteral("Telefonbuch-Suche im Internet gestartet."));
     try {
         m_phoneBook->fill({}, {}, {});
-        if (const int row = m_window.selectedRow(); row >= 0) {
-            const AddressRecord& r = m_window.recordList().record(row);
+        if (const int row = m_context.selectedRow(); row >= 0) {
+            const AddressRecord& r = m_context.book().records().record(row);
             m_phoneBook->fill(r.field(Field::NachnameFirma), r.field(Field::Wohnort), r.field(Field::PTelefon));
         }
         m_services.dialogs.run(*m_phoneBook);
-        m_window.finishCommand(QStringLiteral("!"));
+        m_context.finishCommand(QStringLiteral("!"));
     } catch (const std::exception&) {
-        m_window.finishCommand(QStringLiteral("Abbruch bei der Telefonbuch-Suche im Internet!"));
+        m_context.finishCommand(QStringLiteral("Abbruch bei der Telefonbuch-Suche im Internet!"));
     }
 }
 
 void WebLookUpCommands::webLookUp(const QString& urlTemplate, const QString& started, const QString& failed,
                                   bool withStreet)
 {
-    const OperationLock lock(m_window);
-    m_window.setStatus(started);
-    const int row = m_window.selectedRow();
+    const OperationLock lock(m_context);
+    m_context.setStatus(started);
+    const int row = m_context.selectedRow();
     if (row < 0) {
-        m_window.finishCommand(QStringLiteral("!"));
+        m_context.finishCommand(QStringLiteral("!"));
         m_services.prompts.inform(QStringLiteral("Bitte wählen Sie zuerst einen Datensatz aus!"));
         return;
     }
     // The list's values, as the editors last wrote them.
-    const AddressRecord& r = m_window.recordList().record(row);
+    const AddressRecord& r = m_context.book().records().record(row);
     QList<std::pair<QString, QString>> values;
     if (withStreet)
         values.append({QStringLiteral("[Strasse]"), r.field(Field::Strasse)});
     values.append({QStringLiteral("[PLZ]"), r.field(Field::PLZ)});
     values.append({QStringLiteral("[Ort]"), r.field(Field::Wohnort)});
     const QString url = UrlTemplate::fill(urlTemplate, values);
-    m_window.finishCommand(QStringLiteral("!"));
+    m_context.finishCommand(QStringLiteral("!"));
     if (!WebAddress::open(m_services.opener, m_services.prompts, url,
                           QStringLiteral("Fehler beim Anzeigen der Internetseite!")))
-        m_window.setStatus(failed);
+        m_context.setStatus(failed);
 }
 
 void WebLookUpCommands::showMap()
 {
-    webLookUp(m_window.settings().urlMap, QStringLiteral("Karten-Anzeige im Internet gestartet."),
+    webLookUp(m_context.book().settings().urlMap, QStringLiteral("Karten-Anzeige im Internet gestartet."),
               QStringLiteral("Abbruch bei der Karten-Anzeige im Internet!"), true);
 }
 
 void WebLookUpCommands::showWeather()
 {
-    webLookUp(m_window.settings().urlWeather, QStringLiteral("Wetter-Anzeige im Internet gestartet."),
+    webLookUp(m_context.book().settings().urlWeather, QStringLiteral("Wetter-Anzeige im Internet gestartet."),
               QStringLiteral("Abbruch bei der Wetter-Anzeige im Internet!"), false);
 }
 
 void WebLookUpCommands::chooseLink()
 {
-    if (!m_window.requireSelection())
+    if (!m_context.requireSelection())
         return;
     const QString path = m_services.prompts.chooseOpenFile(QStringLiteral("Link auswählen"), QString(),
                                                            {QStringLiteral("Alle Dateien (*)"), QString()});
     if (path.isEmpty())
         return;
-    m_window.setLink(path);
+    m_context.setLink(path);
 }
 
 void WebLookUpCommands::openLink()
 {
-    if (!m_window.requireSelection())
+    if (!m_context.requireSelection())
         return;
-    const QString link = m_window.editorPanel().value(Field::Link);
+    const QString link = m_context.shownValue(Field::Link);
     switch (LinkTarget::classify(link)) {
     case LinkTarget::Kind::File:
         if (!m_services.opener.openPath(link))

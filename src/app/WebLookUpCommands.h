@@ -1,6 +1,7 @@
 #pragma once
 
-#include "MainWindow.h"
+#include "CommandContext.h"
+#include "config/Settings.h"
 
 #include <QObject>
 
@@ -13,7 +14,7 @@ class WebLookUpCommands final : public QObject
     Q_OBJECT
 
 public:
-    WebLookUpCommands(MainWindow& window, MainWindow::Services services);
+    explicit WebLookUpCommands(CommandContext& context);
 
     void applySettings(const Settings& settings);
 
@@ -28,7 +29,7 @@ public:
 private:
     void webLookUp(const QString& urlTemplate, const QString& started, const QString& failed, bool withStreet);
 
-    MainWindow& m_window;
-    MainWindow::Services m_services;
+    CommandContext& m_context;
+    AppServices m_services;
     PhoneBookDialog* m_phoneBook = nullptr;
 };

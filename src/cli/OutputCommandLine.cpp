@@ -1,6 +1,7 @@
 #include "OutputCommandLine.h"
 
 #include "TerminalData.h"
+#include "app/AddressBook.h"
 #include "birthdays/CalendarExport.h"
 #include "output/HtmlExport.h"
 #include "output/MailCsv.h"
@@ -9,11 +10,8 @@
 #include "output/VCardReader.h"
 #include "output/VCardWriter.h"
 #include "platform/DesktopOpener.h"
-#include "platform/FolderLock.h"
 #include "platform/TextFile.h"
-#include "platform/UserPrompts.h"
 #include "platform/XlsxSpreadsheet.h"
-#include "records/DatabaseStore.h"
 #include "records/FieldCatalog.h"
 #include "records/RecordListModel.h"
 
@@ -23,56 +21,29 @@ namespace OutputCommandLine {
 
 namespace {
 
-// Saving asks nothing; should anything still ask, the answer is No and the text goes to stderr.
-class NoQuestions final : public UserPrompts
-{
-public:
-    explicit NoQuestions(QTextStream& err) : m_err(err) {}
-    bool ask(const QString& text, Default) override
-    {
-        m_err << text << Qt::endl;
-        return false;
-    }
-    void inform(const QString& text) override { m_err << text << Qt::endl; }
-    void showError(const QString& text) override { m_err << text << Qt::endl; }
-    QString chooseOpenFile(const QString&, const QString&, const FileFilter&) override { return {}; }
-    QString chooseSaveFile(const QString&, const QString&, const FileFilter&) override { return {}; }
-
-private:
-    QTextStream& m_err;
-};
-
 // Adds records to the database at their sorted places and saves it with the usual backup rotation, as
 // the window's import and "Abspeichern" do. False after a message on err.
 bool appendAndSave(const TerminalData& data, QList<AddressRecord> records, QTextStream& err)
 {
-    const AppPaths& paths = data.paths;
-    const Settings& settings = data.settings;
-    NoQuestions prompts(err);
+    AddressBook book;
+    book.setLocation(data.paths);
+    book.setSettings(data.settings);
     // A window open on the same address book would overwrite what is added here at its next save.
-    FolderLock lock(paths.dataDirectory);
-    const FolderLock::Result locked = lock.tryLock(5000);
-    if (locked == FolderLock::Result::HeldElsewhere) {
-        err << "Das Adressbuch im Ordner " << QDir::toNativeSeparators(paths.dataDirectory) << " ist geöffnet ("
-            << lock.holder() << "). Bitte schließen Sie es und versuchen Sie es erneut." << Qt::endl;
+    if (book.lockFolder(5000) == FolderLock::Result::HeldElsewhere) {
+        err << "Das Adressbuch im Ordner " << QDir::toNativeSeparators(data.paths.dataDirectory) << " ist geöffnet ("
+            << book.lockHolder() << "). Bitte schließen Sie es und versuchen Sie es erneut." << Qt::endl;
         return false;
     }
-    DatabaseStore store(paths.databaseStorePaths(settings), settings.separator, prompts);
-    if (locked == FolderLock::Result::Locked)
-        store.removeLeftoverTemporaries();
-    // Read through the store, so saving treats an older file format as the window would.
+    const QString database = book.store().paths().database;
+    // Read through the book, so saving treats an older file format as the window would.
     QString error;
-    auto content = store.read(&error);
-    if (!content) {
-        err << "Die Datenbank-Datei " << store.paths().database << " kann nicht gelesen werden: " << error << Qt::endl;
+    if (book.load(&error, RecordListModel::SearchTexts::Skip) == AddressBook::LoadResult::Unreadable) {
+        err << "Die Datenbank-Datei " << database << " kann nicht gelesen werden: " << error << Qt::endl;
         return false;
     }
-    RecordListModel list;
-    list.setRecords(std::move(content->records), RecordListModel::SearchTexts::Skip);
-    list.insertRecords(std::move(records));
-    if (!store.save(list.records(), &error)) {
-        err << "Die Datenbank-Datei " << store.paths().database << " kann nicht gespeichert werden: " << error
-            << Qt::endl;
+    book.records().insertRecords(std::move(records));
+    if (!book.save(&error)) {
+        err << "Die Datenbank-Datei " << database << " kann nicht gespeichert werden: " << error << Qt::endl;
         return false;
     }
     return true;

@@ -1,11 +1,9 @@
 #include "TerminalData.h"
 
+#include "app/AddressBook.h"
 #include "config/ConfigFile.h"
 #include "config/DefaultConfig.h"
 #include "config/IniDocument.h"
-#include "platform/TextFile.h"
-#include "records/DatabaseFile.h"
-#include "records/RecordListModel.h"
 
 #include <QFileInfo>
 
@@ -87,27 +85,28 @@ std::optional<TerminalData> TerminalData::load(const QCommandLineParser& parser,
     auto data = loadSettings(parser, programDirectory, err);
     if (!data)
         return std::nullopt;
-    const QString database = data->paths.resolve(data->settings, DataFile::Database);
+    AddressBook book;
+    book.setLocation(data->paths);
+    book.setSettings(data->settings);
+    const QString database = book.store().paths().database;
     // A dangling link is no fresh install: it stays an error.
-    if (missing == MissingDatabase::Empty && !QFileInfo(database).isSymLink() && !QFileInfo::exists(database))
+    if (missing == MissingDatabase::Empty && !QFileInfo(database).isSymLink() && !book.store().exists())
         return data;
-    QList<AddressRecord> records;
-    {
-        QString error;
-        const auto bytes = TextFile::readBytes(database, &error);
-        if (!bytes) {
-            err << "Die Datenbank-Datei " << database << " kann nicht gelesen werden: " << error << Qt::endl;
-            return std::nullopt;
-        }
-        records = DatabaseFile::parse(*bytes, data->settings.separator).records;
-    }
+    QString error;
+    bool read = false;
     if (order == Order::AsInFile) {
-        data->records = std::move(records);
-        return data;
+        if (auto records = book.readRecords(&error)) {
+            data->records = std::move(*records);
+            read = true;
+        }
+    } else if (book.load(&error, RecordListModel::SearchTexts::Skip) != AddressBook::LoadResult::Unreadable) {
+        // The window sorts the list by name, and the results follow the list's order.
+        data->records = book.records().records();
+        read = true;
     }
-    // The window sorts the list by name, and the results follow the list's order.
-    RecordListModel list;
-    list.setRecords(std::move(records), RecordListModel::SearchTexts::Skip);
-    data->records = list.records();
+    if (!read) {
+        err << "Die Datenbank-Datei " << database << " kann nicht gelesen werden: " << error << Qt::endl;
+        return std::nullopt;
+    }
     return data;
 }

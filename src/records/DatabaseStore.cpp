@@ -3,7 +3,6 @@
 #include "platform/FileSystem.h"
 #include "platform/StagedFile.h"
 #include "platform/TextFile.h"
-#include "platform/UserPrompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,47 +14,26 @@
 #include <memory>
 #include <vector>
 
-DatabaseStore::DatabaseStore(Paths paths, QChar separator, UserPrompts& prompts)
-    : m_paths(std::move(paths)), m_separator(separator), m_prompts(prompts)
+DatabaseStore::DatabaseStore(Paths paths, QChar separator) : m_paths(std::move(paths)), m_separator(separator) {}
+
+bool DatabaseStore::exists() const
 {
+    return QFileInfo::exists(m_paths.database);
 }
 
-DatabaseStore::Availability DatabaseStore::ensureExists(const StatusSink& status)
+QString DatabaseStore::olderVersionsDatabase() const
 {
-    if (!QFileInfo::exists(m_paths.database)) {
-        const QString old = FileSystem::newestExistingFile(m_paths.oldDatabaseCandidates);
-        if (!old.isEmpty() &&
-            m_prompts.ask(
-                QStringLiteral("Es wurde eine Datenbank-Datei des \"Konturas\" gefunden (%1). Diese stammt evt. "
-                               "von einer früheren Programmversion. Sollen die Datensätze dieser "
-                               "Datenbank-Datei übernommen werden?")
-                    .arg(old))) {
-            TextFile::copyAtomically(old, m_paths.database);
-        }
-    }
-    if (QFileInfo::exists(m_paths.database))
-        return Availability::Ready;
-
-    if (!m_prompts.ask(QStringLiteral("Es existiert noch keine Datenbank-Datei %1. Klicken Sie auf Ja um eine neue "
-                                      "Datenbank-Datei zu erstellen.")
-                           .arg(m_paths.database))) {
-        m_prompts.inform(QStringLiteral("Programm wird beendet!"));
-        return Availability::EndProgram;
-    }
-    return create(status) ? Availability::Ready : Availability::EndProgram;
+    return exists() ? QString() : FileSystem::newestExistingFile(m_paths.oldDatabaseCandidates);
 }
 
-bool DatabaseStore::create(const StatusSink& status)
+bool DatabaseStore::takeOver(const QString& olderFile, QString* error)
 {
-    status(QStringLiteral("Datenbank-Datei %1  wird erstellt!").arg(m_paths.database));
-    QString error;
-    if (!DatabaseFile::createEmpty(m_paths.database, &error)) {
-        m_prompts.showError(QStringLiteral("Fehler beim Anlegen der Datenbank-Datei %1! Das Programm wird beendet!")
-                                .arg(m_paths.database));
-        return false;
-    }
-    status(QStringLiteral("Datenbank-Datei %1 wurde erfolgreich erstellt!").arg(m_paths.database));
-    return true;
+    return TextFile::copyAtomically(olderFile, m_paths.database, error);
+}
+
+bool DatabaseStore::create(QString* error)
+{
+    return DatabaseFile::createEmpty(m_paths.database, error);
 }
 
 std::optional<DatabaseFile::Content> DatabaseStore::read(QString* error)

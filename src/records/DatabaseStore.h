@@ -7,10 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
-
-class UserPrompts;
 
 // The database file on disk: finding or creating it at start, reading it, and saving with the
 // rotation of three backup copies.
@@ -28,25 +25,20 @@ public:
         QStringList oldDatabaseCandidates; // where an older version may have left its "daten.kx"
     };
 
-    using StatusSink = std::function<void(const QString&)>;
-
-    DatabaseStore(Paths paths, QChar separator, UserPrompts& prompts);
+    DatabaseStore(Paths paths, QChar separator);
 
     const Paths& paths() const { return m_paths; }
     QChar separator() const { return m_separator; }
     bool oldFormatLoaded() const { return m_oldFormatLoaded; }
 
-    enum class Availability
-    {
-        Ready,
-        EndProgram
-    };
-    // Takes over an older version's file or creates a new one when the user agrees. EndProgram means
-    // the user declined or the file could not be created; the message has been shown.
-    Availability ensureExists(const StatusSink& status);
-
+    bool exists() const;
+    // When there is no database yet: the newest file an older version left, to offer taking it over;
+    // empty when there is none.
+    QString olderVersionsDatabase() const;
+    // Copies an older version's file into place, atomically.
+    bool takeOver(const QString& olderFile, QString* error = nullptr);
     // Creates the file with one line of 29 "|" (replacing any file of that name).
-    bool create(const StatusSink& status);
+    bool create(QString* error = nullptr);
 
     // The records of the file, or nullopt when it cannot be read.
     std::optional<DatabaseFile::Content> read(QString* error = nullptr);
@@ -85,6 +77,5 @@ private:
     Paths m_paths;
     std::optional<Stamp> m_stamp;
     QChar m_separator;
-    UserPrompts& m_prompts;
     bool m_oldFormatLoaded = false;
 };

@@ -1,3 +1,4 @@
+#include "app/AddressBook.h"
 #include "app/BirthdayCommands.h"
 #include "birthdays/CheckResultDialog.h"
 #include "birthdays/NothingDueNotice.h"
@@ -300,7 +301,7 @@ TEST_F(BirthdayWindowFixture, LoginReminderWritesAndRemovesTheAutostartEntry)
     auto* action = window->findChild<QAction*>("ErinnerungBeiAnmeldung1");
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text(), "Geburtstags-Erinnerung bei der Anmeldung");
-    const QString entryPath = window->paths().autostartDirectory + "kontura-erinnerung.desktop";
+    const QString entryPath = window->book().paths().autostartDirectory + "kontura-erinnerung.desktop";
     ASSERT_TRUE(entryPath.startsWith(home.path()));
 
     auto* menu = window->findChild<QMenu*>("MenuEinstellungen");
@@ -328,8 +329,8 @@ TEST_F(BirthdayWindowFixture, LoginReminderWritesAndRemovesTheAutostartEntry)
     EXPECT_FALSE(action->isChecked());
 
     // A folder that cannot be made (a file is in its place) is reported; the entry stays unticked.
-    ASSERT_TRUE(QDir(window->paths().autostartDirectory).removeRecursively());
-    home.write(QString(window->paths().autostartDirectory).remove(home.path()).chopped(1), "kein Ordner");
+    ASSERT_TRUE(QDir(window->book().paths().autostartDirectory).removeRecursively());
+    home.write(QString(window->book().paths().autostartDirectory).remove(home.path()).chopped(1), "kein Ordner");
     prompts.expectMessage("Die Erinnerung bei der Anmeldung kann nicht eingerichtet werden!");
     action->trigger();
     EXPECT_FALSE(action->isChecked());

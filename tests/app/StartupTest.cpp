@@ -1,4 +1,6 @@
 #include "app/ConfigStartup.h"
+#include "app/DatabaseStartup.h"
+#include "records/DatabaseStore.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempDataDir.h"
 
@@ -71,4 +73,60 @@ TEST_F(StartupFixture, AFolderThatCannotBeMadeEndsTheProgram)
     paths.dataDirectory = root.file("blocker/Kontura/");
     prompts.expectMessage("Fehler beim Anlegen der Konfigurationsdatei config.ini! Das Programm wird beendet!");
     EXPECT_EQ(run().outcome, ConfigStartup::Outcome::EndProgram);
+}
+
+namespace {
+
+struct DatabaseStartupFixture : ::testing::Test
+{
+    TempDataDir dir;
+    TempDataDir programDir;
+    ScriptedPrompts prompts;
+    QStringList status;
+    DatabaseStore store{{dir.file("daten.kx"),
+                         dir.file("daten1.bak"),
+                         dir.file("daten2.bak"),
+                         dir.file("daten3.bak"),
+                         dir.file("config.ini"),
+                         dir.path(),
+                         {programDir.file("daten.kx")}},
+                        u';'};
+
+    bool run()
+    {
+        return DatabaseStartup::ensureDatabase(store, prompts, [this](const QString& text) { status.append(text); });
+    }
+};
+
+} // namespace
+
+TEST_F(DatabaseStartupFixture, DecliningToCreateEndsTheProgram)
+{
+    prompts.expectQuestion("Es existiert noch keine Datenbank-Datei " + dir.file("daten.kx") +
+                               ". Klicken Sie auf Ja um eine neue Datenbank-Datei zu erstellen.",
+                           false);
+    prompts.expectMessage("Programm wird beendet!");
+    EXPECT_FALSE(run());
+    EXPECT_FALSE(dir.exists("daten.kx"));
+}
+
+TEST_F(DatabaseStartupFixture, CreatesANewFileOnYes)
+{
+    prompts.expectQuestion("Es existiert noch keine Datenbank-Datei", true);
+    EXPECT_TRUE(run());
+    EXPECT_EQ(dir.read("daten.kx"), QByteArray(29, '|') + "\r\n");
+    EXPECT_EQ(status, QStringList({"Datenbank-Datei " + dir.file("daten.kx") + "  wird erstellt!",
+                                   "Datenbank-Datei " + dir.file("daten.kx") + " wurde erfolgreich erstellt!"}));
+}
+
+TEST_F(DatabaseStartupFixture, OffersTheFileOfAnOlderVersion)
+{
+    const QByteArray old = cp1252(QStringLiteral("Alt")) + QByteArray(29, '|') + "\r\n";
+    programDir.write("daten.kx", old);
+    prompts.expectQuestion("Es wurde eine Datenbank-Datei des \"Konturas\" gefunden (" + programDir.file("daten.kx") +
+                               "). Diese stammt evt. von einer früheren Programmversion.",
+                           true);
+    EXPECT_TRUE(run());
+    EXPECT_EQ(dir.read("daten.kx"), old);
+    EXPECT_TRUE(status.isEmpty()); // taken over, not created
 }

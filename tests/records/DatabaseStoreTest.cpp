@@ -1,6 +1,5 @@
 #include "records/DatabaseStore.h"
 #include "support/FileSizeLimit.h"
-#include "support/ScriptedPrompts.h"
 #include "support/TempDataDir.h"
 
 #include <QDir>
@@ -27,55 +26,21 @@ struct StoreFixture : ::testing::Test
 {
     TempDataDir dir;
     TempDataDir programDir;
-    ScriptedPrompts prompts;
-    QStringList status;
 
     DatabaseStore makeStore(QChar separator = u'|')
     {
-        return DatabaseStore({dir.file("daten.kx"), dir.file("daten1.bak"), dir.file("daten2.bak"),
-                              dir.file("daten3.bak"), dir.file("config.ini"), dir.path(),
+        return DatabaseStore({dir.file("daten.kx"),
+                              dir.file("daten1.bak"),
+                              dir.file("daten2.bak"),
+                              dir.file("daten3.bak"),
+                              dir.file("config.ini"),
+                              dir.path(),
                               {programDir.file("daten.kx")}},
-                             separator, prompts);
-    }
-    DatabaseStore::StatusSink sink()
-    {
-        return [this](const QString& text) { status.append(text); };
+                             separator);
     }
 };
 
 } // namespace
-
-TEST_F(StoreFixture, DecliningToCreateEndsTheProgram)
-{
-    prompts.expectQuestion("Es existiert noch keine Datenbank-Datei " + dir.file("daten.kx") +
-                               ". Klicken Sie auf Ja um eine neue Datenbank-Datei zu erstellen.",
-                           false);
-    prompts.expectMessage("Programm wird beendet!");
-    auto store = makeStore();
-    EXPECT_EQ(store.ensureExists(sink()), DatabaseStore::Availability::EndProgram);
-    EXPECT_FALSE(dir.exists("daten.kx"));
-}
-
-TEST_F(StoreFixture, CreatesANewFileOnYes)
-{
-    prompts.expectQuestion("Es existiert noch keine Datenbank-Datei", true);
-    auto store = makeStore(u';');
-    EXPECT_EQ(store.ensureExists(sink()), DatabaseStore::Availability::Ready);
-    EXPECT_EQ(dir.read("daten.kx"), QByteArray(29, '|') + "\r\n");
-    EXPECT_EQ(status, QStringList({"Datenbank-Datei " + dir.file("daten.kx") + "  wird erstellt!",
-                                   "Datenbank-Datei " + dir.file("daten.kx") + " wurde erfolgreich erstellt!"}));
-}
-
-TEST_F(StoreFixture, OffersTheFileOfAnOlderVersion)
-{
-    programDir.write("daten.kx", line("Alt"));
-    prompts.expectQuestion("Es wurde eine Datenbank-Datei des \"Konturas\" gefunden (" + programDir.file("daten.kx") +
-                               "). Diese stammt evt. von einer früheren Programmversion.",
-                           true);
-    auto store = makeStore();
-    EXPECT_EQ(store.ensureExists(sink()), DatabaseStore::Availability::Ready);
-    EXPECT_EQ(dir.read("daten.kx"), line("Alt"));
-}
 
 TEST_F(StoreFixture, ThreeSavesRotateTheBackups)
 {

@@ -1,7 +1,6 @@
 #include "config/IniDocument.h"
 #include "platform/TextFile.h"
 #include "records/DatabaseStore.h"
-#include "support/ScriptedPrompts.h"
 #include "support/TempDataDir.h"
 
 #include <QDir>
@@ -128,7 +127,6 @@ TEST_F(SmallFileSystem, SavesThatFailLeaveTheDatabaseAndItsBackupsByteForByte)
         {"daten.kx", line("v3")}, {"daten1.bak", line("v2")}, {"daten2.bak", line("v1")}, {"daten3.bak", line("v0")}};
     for (auto it = before.begin(); it != before.end(); ++it)
         put(it.key(), it.value());
-    ScriptedPrompts prompts;
     DatabaseStore store({file("daten.kx"),
                          file("daten1.bak"),
                          file("daten2.bak"),
@@ -136,7 +134,7 @@ TEST_F(SmallFileSystem, SavesThatFailLeaveTheDatabaseAndItsBackupsByteForByte)
                          file("config.ini"),
                          folder(),
                          {}},
-                        u'|', prompts);
+                        u'|');
     ASSERT_TRUE(store.read());
 
     // Full to the last block; then room for the new list (20 records) but not for its backups.

@@ -73,8 +73,8 @@ TEST_F(HostileFixture, OverlongValuesAndDuplicateSectionsInTheConfiguration)
     data.write("daten.kx", QByteArray("Adler") + QByteArray(29, '|') + "\r\n");
 
     ASSERT_EQ(start(), MainWindow::StartupResult::Running);
-    EXPECT_EQ(window->settings().mail.subject.size(), 2047);
-    EXPECT_EQ(window->settings().separator, u'|');
+    EXPECT_EQ(window->book().settings().mail.subject.size(), 2047);
+    EXPECT_EQ(window->book().settings().separator, u'|');
     EXPECT_EQ(window->recordList().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nachname/Firma"));
     EXPECT_EQ(window->recordList().rowCount(), 1);
     EXPECT_EQ(data.read("config.ini"), config); // nothing was missing, so nothing was written

@@ -4,7 +4,6 @@
 //   kontura_save_child DIR RECORDS loop            save generation after generation until killed
 //   kontura_save_child DIR RECORDS once [--fsize BYTES] [--as-nobody]
 //                                                  one save; exit 0 when saved, 3 when refused
-#include "platform/UserPrompts.h"
 #include "records/DatabaseStore.h"
 
 #include <QCoreApplication>
@@ -15,16 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-class NoPrompts final : public UserPrompts
-{
-public:
-    bool ask(const QString&, Default) override { return false; }
-    void inform(const QString&) override {}
-    void showError(const QString&) override {}
-    QString chooseOpenFile(const QString&, const QString&, const FileFilter&) override { return {}; }
-    QString chooseSaveFile(const QString&, const QString&, const FileFilter&) override { return {}; }
-};
 
 QList<AddressRecord> generation(int count, int number)
 {
@@ -61,10 +50,9 @@ int main(int argc, char** argv)
     if (args.contains(QStringLiteral("--as-nobody")) && (setgid(65534) != 0 || setuid(65534) != 0))
         return 2;
 
-    NoPrompts prompts;
-    DatabaseStore store({dir + "daten.kx", dir + "daten1.bak", dir + "daten2.bak", dir + "daten3.bak",
-                         dir + "config.ini", dir, {}},
-                        u'|', prompts);
+    DatabaseStore store(
+        {dir + "daten.kx", dir + "daten1.bak", dir + "daten2.bak", dir + "daten3.bak", dir + "config.ini", dir, {}},
+        u'|');
     if (!store.read())
         return 2;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AddressBook.h"
 #include "app/MainWindow.h"
 #include "config/ConfigFile.h"
 #include "platform/QtClipboard.h"
