@@ -3,6 +3,7 @@
 #include "AddressBook.h"
 #include "BirthdayCommands.h"
 #include "ClipboardCommands.h"
+#include "CommandTable.h"
 #include "ConfigStartup.h"
 #include "DataCommands.h"
 #include "DatabaseStartup.h"
@@ -199,83 +200,8 @@ QTreeView* MainWindow::buildListView(QWidget* parent)
 
 void MainWindow::buildCommands(QBoxLayout* column, QBoxLayout* bottomRow)
 {
-    const auto own = [this](void (MainWindow::*command)()) { return [this, command] { (this->*command)(); }; };
-    const auto output = [this](void (OutputCommands::*command)()) { return helperCommand(m_output, command); };
-    const auto clipboard = [this](void (ClipboardCommands::*command)()) { return helperCommand(m_clipboard, command); };
-    const auto web = [this](void (WebLookUpCommands::*command)()) { return helperCommand(m_webLookUps, command); };
-    using Place = RecordEditorPanel::Place;
-    namespace Key = FeatureKey;
-    const QString terms = QStringLiteral("\n(Nutzungsbedingungen des Online-Anbieters sind zu beachten)");
-    const QString copyMail = QStringLiteral("E-Mail-Adresse in Zwischenablage kopieren");
-    const CommandButton buttons[] = {
-        {Spot::Column, QStringLiteral("Abspeichern"), "ButtonDatensatzAendern", Key::DatensatzlisteAbspeichern,
-         [this] { saveList(); }},
-        {Spot::Column, QStringLiteral("Neuer Datensatz"), "ButtonNeuerDatensatz", Key::DatensatzlisteNeu,
-         helperCommand(m_records, &RecordCommands::newRecord)},
-        {Spot::Column, QStringLiteral("Datensatz kopieren"), "ButtonDatensatzKopieren", Key::DatensatzlisteKopieren,
-         helperCommand(m_records, &RecordCommands::copyRecord)},
-        {Spot::Column, QStringLiteral("Datensatz löschen"), "ButtonDatensatzLoeschen", Key::DatensatzlisteLoeschen,
-         helperCommand(m_records, &RecordCommands::deleteRecord)},
-        {Spot::Gap},
-        {Spot::Column, QStringLiteral("Export --> TXT"), "ButtonListeSpeichern", Key::DatensatzlisteExportTXT,
-         output(&OutputCommands::saveListAsText)},
-        {Spot::Column, QStringLiteral("Export --> XLS"), "ButtonExcelExport", Key::DatensatzlisteExportXLS,
-         output(&OutputCommands::exportSpreadsheet)},
-        {Spot::Column, QStringLiteral("Export --> HTM"), "ButtonWebdateiErstellen", Key::DatensatzlisteExportHTM,
-         output(&OutputCommands::exportWebPage)},
-        {Spot::Gap},
-        {Spot::Column, QStringLiteral("Geburtstagsliste"), "ButtonGeburtstagslisteErstellen", Key::GeburtstagsListe,
-         own(&MainWindow::makeBirthdayList)},
-        {Spot::Column, QStringLiteral("Geburtstags-Check"), "ButtonGeburtstagscheck", Key::GeburtstagsCheck,
-         own(&MainWindow::runBirthdayCheck)},
-        {Spot::BottomRow, QStringLiteral("Beenden"), "ButtonBeenden", {}, own(&MainWindow::requestQuit)},
-        {Spot::BottomRow, QStringLiteral("Suche"), "ButtonSuche", Key::DatensatzlisteSuchen,
-         helperCommand(m_search, &SearchCommands::openSearchDialog)},
-        {Spot::Menu,
-         QStringLiteral("Textdatei-Export"),
-         "ButtonDatensatzSpeichern",
-         {},
-         output(&OutputCommands::saveRecordAsText)},
-        {Spot::Menu, QStringLiteral("Drucken"), "ButtonDatensatzAusdrucken", {}, output(&OutputCommands::printRecord)},
-        {Spot::Menu, QStringLiteral("Export --> CSV"), "ButtonExportCSV", {}, output(&OutputCommands::exportMailCsv)},
-        {Spot::Menu, QStringLiteral("Drucken"), "ButtonListeAusdrucken", {}, output(&OutputCommands::printList)},
-        {Spot::Menu, QStringLiteral("Import <-- CSV"), "ButtonImportCSV", {}, output(&OutputCommands::importMailCsv)},
-        {Spot::Editor, QStringLiteral("A"), "JvImgBtnCache", Key::DatensatzCache,
-         clipboard(&ClipboardCommands::copyRecordToClipboard), Place::Names,
-         QStringLiteral("In Zwischenablage (Alle Infos)"), "edit-copy"},
-        {Spot::Editor, QStringLiteral("B"), "JvImgBtnCacheAdresse", Key::DatensatzCacheAdresse,
-         clipboard(&ClipboardCommands::copyAddressToClipboard), Place::Names,
-         QStringLiteral("In Zwischenablage (Adressdaten)"), "edit-paste"},
-        {Spot::Editor, QStringLiteral("@"), "JvImgBtnEMailVerfassen", Key::DatensatzEMail,
-         own(&MainWindow::composeMail), Place::Names, QStringLiteral("E-Mail schreiben"), "mail-message-new"},
-        {Spot::Editor,
-         QStringLiteral("C"),
-         "ButtonCacheEMailPrivat",
-         {},
-         clipboard(&ClipboardCommands::copyPrivateMailToClipboard),
-         Place::PrivateMail,
-         copyMail},
-        {Spot::Editor,
-         QStringLiteral("C"),
-         "ButtonCacheEMailGesch",
-         {},
-         clipboard(&ClipboardCommands::copyBusinessMailToClipboard),
-         Place::BusinessMail,
-         copyMail},
-        {Spot::Editor, QStringLiteral("T"), "JvImgBtnTelefonbuchSuche", Key::DatensatzTelefonbuchSuche,
-         web(&WebLookUpCommands::openPhoneBookSearch), Place::Address,
-         QStringLiteral("Telefonbuch-Suche (Internet)") + terms, "system-search"},
-        {Spot::Editor, QStringLiteral("K"), "JvImgBtnKarte", Key::DatensatzKarte, web(&WebLookUpCommands::showMap),
-         Place::Address, QStringLiteral("Karte (Internet)") + terms, "mark-location"},
-        {Spot::Editor, QStringLiteral("W"), "JvImgBtnWetter", Key::DatensatzWetter,
-         web(&WebLookUpCommands::showWeather), Place::Address, QStringLiteral("Wetter (Internet)") + terms,
-         "weather-clear"},
-        {Spot::Editor, QStringLiteral("Öffnen"), "JvImgBtnLinkStarten", Key::DateiverknuepfungOeffnen,
-         web(&WebLookUpCommands::openLink), Place::Link, QStringLiteral("Link aufrufen"), "go-jump"},
-        {Spot::Editor, QStringLiteral("Ändern"), "JvImgBtnLinkAuswahl", Key::DateiverknuepfungAendern,
-         web(&WebLookUpCommands::chooseLink), Place::Link, QStringLiteral("Link auswählen"), "document-open"},
-    };
-    for (const CommandButton& row : buttons) {
+    using CommandTable::Spot;
+    for (const CommandTable::CommandButton& row : CommandTable::buttons(*this)) {
         if (row.spot == Spot::Gap) {
             column->addSpacing(12);
             continue;
@@ -306,89 +232,10 @@ void MainWindow::buildCommands(QBoxLayout* column, QBoxLayout* bottomRow)
 
 void MainWindow::buildMenu()
 {
-    const auto own = [this](void (MainWindow::*command)()) { return [this, command] { (this->*command)(); }; };
-    const auto output = [this](void (OutputCommands::*command)()) { return helperCommand(m_output, command); };
-    const auto clipboard = [this](void (ClipboardCommands::*command)()) { return helperCommand(m_clipboard, command); };
-    const auto web = [this](void (WebLookUpCommands::*command)()) { return helperCommand(m_webLookUps, command); };
-    const auto help = [this](void (HelpCommands::*command)()) { return helperCommand(m_help, command); };
-    namespace Key = FeatureKey;
-    const Menu menus[] = {
-        {QStringLiteral("&Datei"),
-         "MenuDatei",
-         {{QStringLiteral("Datensicherung (Datenbankdatei wegkopieren)"), "MenuDatensicherung", Key::Datensicherung,
-           helperCommand(m_data, &DataCommands::backUpData)},
-          {QStringLiteral("Datenwiederherstellung"), "MenuDatenwiederherstellung", Key::Datenwiederherstellung,
-           helperCommand(m_data, &DataCommands::restoreData)},
-          {},
-          {QStringLiteral("Beenden"), "MenuDateiBeenden", {}, own(&MainWindow::requestQuit)}}},
-        {QStringLiteral("Daten&satz"),
-         "MenuDatensatz",
-         {{QStringLiteral("Export --> Textdatei"), "DatensatzExportTextdatei1", Key::DatensatzExportTXT,
-           output(&OutputCommands::saveRecordAsText)},
-          {QStringLiteral("Export --> vCard"), "DatensatzExportVCard1", {}, output(&OutputCommands::exportRecordVCard)},
-          {QStringLiteral("Drucken"), "DatensatzDrucken1", Key::DatensatzDrucken, output(&OutputCommands::printRecord)},
-          {QStringLiteral("In Zwischenablage (Alle Infos)"), "InZwischenablageAlleInfos1", Key::DatensatzCache,
-           clipboard(&ClipboardCommands::copyRecordToClipboard)},
-          {QStringLiteral("In Zwischenablage (Adressdaten)"), "InZwischenablageAdressdaten1",
-           Key::DatensatzCacheAdresse, clipboard(&ClipboardCommands::copyAddressToClipboard)},
-          {QStringLiteral("E-Mail schreiben"), "eMailverfassen1", Key::DatensatzEMail, own(&MainWindow::composeMail)},
-          {QStringLiteral("Telefonbuch-Suche (Internet)"), "TelefonbuchSucheInternet1", Key::DatensatzTelefonbuchSuche,
-           web(&WebLookUpCommands::openPhoneBookSearch)},
-          {QStringLiteral("Karte (Internet)"), "KarteInternet1", Key::DatensatzKarte, web(&WebLookUpCommands::showMap)},
-          {QStringLiteral("Wetter (Internet)"), "WetterInternet1", Key::DatensatzWetter,
-           web(&WebLookUpCommands::showWeather)}}},
-        {QStringLiteral("Datensatz-&Liste"),
-         "MenuDatensatzListe",
-         {{QStringLiteral("Datensätze speichern"), "MenuDatensaetzeSpeichern", Key::DatensatzlisteAbspeichern,
-           [this] { saveList(); }},
-          {QStringLiteral("Neuer Datensatz"), "MenuNeuerDatensatz", Key::DatensatzlisteNeu,
-           helperCommand(m_records, &RecordCommands::newRecord)},
-          {QStringLiteral("Datensatz kopieren"), "MenuDatensatzKopieren", Key::DatensatzlisteKopieren,
-           helperCommand(m_records, &RecordCommands::copyRecord)},
-          {QStringLiteral("Datensatz löschen"), "MenuDatensatzLoeschen", Key::DatensatzlisteLoeschen,
-           helperCommand(m_records, &RecordCommands::deleteRecord)},
-          {QStringLiteral("Drucken"), "DatensatzlisteDrucken1", Key::DatensatzlisteDrucken,
-           output(&OutputCommands::printList)},
-          {QStringLiteral("Export --> Textdatei"), "DatensatzlisteExportTextdatei1", Key::DatensatzlisteExportTXT,
-           output(&OutputCommands::saveListAsText)},
-          {QStringLiteral("Export --> Excel"), "ExportierennachExcel1", Key::DatensatzlisteExportXLS,
-           output(&OutputCommands::exportSpreadsheet)},
-          {QStringLiteral("Export --> Webdatei"), "Webdateierstellen1", Key::DatensatzlisteExportHTM,
-           output(&OutputCommands::exportWebPage)},
-          {QStringLiteral("Export --> CSV (Mail)"), "ExportCSVMail1", Key::DatensatzlisteExportCSV,
-           output(&OutputCommands::exportMailCsv)},
-          {QStringLiteral("Import <-- CSV (Mail)"), "ImportCSVMail1", Key::DatensatzlisteImportCSV,
-           output(&OutputCommands::importMailCsv)},
-          {QStringLiteral("Export --> vCard"), "ExportVCard1", {}, output(&OutputCommands::exportVCards)},
-          {QStringLiteral("Import <-- vCard"), "ImportVCard1", {}, output(&OutputCommands::importVCards)},
-          {QStringLiteral("Suche"), "Suche1", Key::DatensatzlisteSuchen,
-           helperCommand(m_search, &SearchCommands::openSearchDialog)}}},
-        {QStringLiteral("&Geburtstage"),
-         "MenuGeburtstage",
-         {{QStringLiteral("Geburtstagsliste erstellen"), "Geburtstagslisteerstellen1", Key::GeburtstagsListe,
-           own(&MainWindow::makeBirthdayList)},
-          {QStringLiteral("Geburtstags-Check"), "MenuGeburtstagsCheck", Key::GeburtstagsCheck,
-           own(&MainWindow::runBirthdayCheck)},
-          {},
-          {QStringLiteral("Export --> Kalender (iCal)"),
-           "ExportKalenderiCal1",
-           {},
-           helperCommand(m_birthdays, &BirthdayCommands::exportCalendar)}}},
-        {QStringLiteral("&Einstellungen"),
-         "MenuEinstellungen",
-         {{QStringLiteral("Konfiguration"), "MenuKonfiguration", Key::EinstellungenKonfiguration,
-           own(&MainWindow::openConfiguration)}}},
-        {QStringLiteral("&?"),
-         "MenuHilfe",
-         {{QStringLiteral("Info"), "Info1", Key::Info, help(&HelpCommands::showInfo)},
-          {QStringLiteral("Anleitung"), "Anleitung1", Key::Anleitung, help(&HelpCommands::openManual)},
-          {QStringLiteral("FAQ im Internet"), "FAQimInternet1", {}, help(&HelpCommands::openFaq)},
-          {QStringLiteral("Kontura im Internet"), "KonturaimInternet1", {}, help(&HelpCommands::openWebsite)}}},
-    };
-    for (const Menu& row : menus) {
+    for (const CommandTable::Menu& row : CommandTable::menus(*this)) {
         QMenu* menu = menuBar()->addMenu(row.title);
         menu->setObjectName(QString::fromLatin1(row.name));
-        for (const MenuEntry& entry : row.entries) {
+        for (const CommandTable::MenuEntry& entry : row.entries) {
             if (entry.text.isEmpty()) {
                 menu->addSeparator();
                 continue;

@@ -86,6 +86,10 @@ public:
     WebLookUpCommands& webLookUps() const { return *m_webLookUps; }
     HelpCommands& help() const { return *m_help; }
     ClipboardCommands& clipboard() const { return *m_clipboard; }
+    RecordCommands& recordCommands() const { return *m_records; }
+    DataCommands& dataCommands() const { return *m_data; }
+    // Writes the value being typed into the list, before a command reads it.
+    void commitFocusedEditor();
     bool listChanged() const;
     bool commandsOpen() const { return m_commandsOpen; }
     bool oldFormatLoaded() const;
@@ -130,16 +134,6 @@ private:
     void showSelectedRecord();
     void editorEntered(int field);
     void editorLeft(int field);
-    // A menu entry takes no focus, so the value being typed is written before a command reads the list.
-    void commitFocusedEditor();
-    // A command of a helper, run after writing the value being typed into the list.
-    template <typename Commands> std::function<void()> helperCommand(Commands* commands, void (Commands::*command)())
-    {
-        return [this, commands, command] {
-            commitFocusedEditor();
-            (commands->*command)();
-        };
-    }
     void headerClicked(int section);
     void applySettings();
     void showCount(bool pending = false);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "RecordEditorPanel.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class MainWindow;
+
+// The window's commands as data: where each button and menu entry goes, its caption and objectName, the
+// feature switch that hides it, and what it runs.
+namespace CommandTable {
+
+// Where a command's button sits.
+enum class Spot
+{
+    Column,    // the column beside the list
+    Gap,       // a gap in that column, no button
+    BottomRow, // under the list
+    Menu,      // reached through the menus alone; the button stays hidden, for the operation lock
+    Editor     // a picture button beside the editors
+};
+
+struct CommandButton
+{
+    Spot spot;
+    QString text{}; // for a picture button: what it shows when the icon theme has no picture
+    const char* name = nullptr;
+    QString featureKey{}; // the switch that hides it; none when empty
+    std::function<void()> command{};
+    RecordEditorPanel::Place place = RecordEditorPanel::Place::Names;
+    QString hint{};
+    const char* icon = "";
+};
+
+struct MenuEntry
+{
+    QString text{}; // empty: a separator
+    const char* name = nullptr;
+    QString featureKey{};
+    std::function<void()> command{};
+};
+
+struct Menu
+{
+    QString title;
+    const char* name;
+    QList<MenuEntry> entries;
+};
+
+// In the order they are laid out; the operation lock closes every one of them.
+QList<CommandButton> buttons(MainWindow& window);
+QList<Menu> menus(MainWindow& window);
+
+} // namespace CommandTable
