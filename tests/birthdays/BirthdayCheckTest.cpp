@@ -24,7 +24,7 @@ QStringList lines(const QList<BirthdayCheck::Entry>& entries)
 {
     QStringList result;
     for (const auto& e : entries)
-        result.append(e.days + u'\t' + e.display);
+        result.append(e.daysCell() + u'\t' + e.display);
     return result;
 }
 
@@ -58,7 +58,7 @@ TEST(BirthdayCheck, TheWorkedRunOfTenthMarch2024)
     EXPECT_EQ(entries[2].colour(), BirthdayCheck::Colour::Ahead);
     EXPECT_EQ(entries[2].cells(), QStringList({"Geburtstag: Anna Berg wird in 2 Tagen 53 Jahre alt (12.03)", "Anna",
                                                "2", "53", "anna@example.org", "12.03", "Berg"}));
-    EXPECT_EQ(entries[1].age, QStringLiteral("24"));
+    EXPECT_EQ(entries[1].age, 24);
 }
 
 TEST(BirthdayCheck, SentencesLimitsAndExclusions)
@@ -109,6 +109,18 @@ TEST(BirthdayCheck, SentencesLimitsAndExclusions)
          {person("A", "X", {{14, "1990-06-15"}, {16, "X"}}), person("B", "X", {{14, "1900-01-01"}}),
           person("C", "X", {{14, "15.06.1990"}, {18, "2001-06-15"}}), person("D", "X", {})},
          {"0\tJahrestag: C X - heute (15.06)"}},
+        {"days in the order of numbers, not of their texts",
+         day,
+         10,
+         10,
+         {person("A", "X", {{14, "1990-06-25"}}), person("D", "X", {{14, "1990-06-12"}}),
+          person("C", "X", {{14, "1990-06-17"}}), person("E", "X", {{14, "1990-06-05"}}),
+          person("B", "X", {{14, "1990-06-24"}})},
+         {"-10\tGeburtstag: E X wurde vor 10 Tagen 36 Jahre alt (05.06)",
+          "-3\tGeburtstag: D X wurde vor 3 Tagen 36 Jahre alt (12.06)",
+          "2\tGeburtstag: C X wird in 2 Tagen 36 Jahre alt (17.06)",
+          "9\tGeburtstag: B X wird in 9 Tagen 36 Jahre alt (24.06)",
+          "10\tGeburtstag: A X wird in 10 Tagen 36 Jahre alt (25.06)"}},
         {"no name: an empty line, and for the deceased only the remark",
          day,
          10,
@@ -147,7 +159,7 @@ TEST(BirthdayCheck, DatesWithoutAYearNameNoAgeInAnySentence)
     const auto withAge = [](const QList<BirthdayCheck::Entry>& entries) {
         QStringList result;
         for (const auto& e : entries)
-            result.append(e.days + QStringLiteral("\t[") + e.age + QStringLiteral("]\t") + e.display);
+            result.append(e.daysCell() + QStringLiteral("\t[") + e.ageCell() + QStringLiteral("]\t") + e.display);
         return result;
     };
     struct Case

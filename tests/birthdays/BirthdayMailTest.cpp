@@ -18,7 +18,7 @@ TEST(BirthdayMail, TemplatesSplitAtBarsAndFillPlaceholdersInAnyCase)
     BirthdayCheck::Entry anna;
     anna.firstName = QStringLiteral("Anna");
     anna.lastName = QStringLiteral("Berg");
-    anna.age = QStringLiteral("30");
+    anna.age = 30;
     EXPECT_EQ(BirthdayMail::fill("Hallo [vorname],||Alles Gute zum [ALTER]. Geburtstag! [NachName] [Vorname]", anna),
               QStringLiteral("Hallo Anna,||Alles Gute zum 30. Geburtstag! Berg Anna"));
     // "[Alter]" goes first, so a first name that reads "[Alter]" is not replaced again.
