@@ -1,7 +1,6 @@
 #include "BirthdayCheck.h"
 
 #include "DateArithmetic.h"
-#include "TableSort.h"
 #include "config/Settings.h"
 #include "records/DateText.h"
 #include "records/FieldCatalog.h"
@@ -48,12 +47,12 @@ QString yearlessBirthday(When when, int distance, bool dead)
     return {};
 }
 
-// age is empty for a date without a year.
-QString sentence(Pass pass, When when, int distance, const QString& caption, const QString& name, const QString& age,
-                 const QString& dayMonth, bool dead)
+// age is none for a date without a year.
+QString sentence(Pass pass, When when, int distance, const QString& caption, const QString& name,
+                 std::optional<int> age, const QString& dayMonth, bool dead)
 {
     QString middle;
-    if (pass == Pass::Birthday && age.isEmpty())
+    if (pass == Pass::Birthday && !age)
         return caption + QStringLiteral(": ") + name + yearlessBirthday(when, distance, dead) + dayMonth + u')';
     if (pass == Pass::Birthday) {
         switch (when) {
@@ -69,7 +68,8 @@ QString sentence(Pass pass, When when, int distance, const QString& caption, con
                                    : QStringLiteral(" wurde vor %1 Tagen ").arg(distance);
             break;
         }
-        return caption + QStringLiteral(": ") + name + middle + age + QStringLiteral(" Jahre alt (") + dayMonth + u')';
+        return caption + QStringLiteral(": ") + name + middle + QString::number(*age) + QStringLiteral(" Jahre alt (") +
+               dayMonth + u')';
     }
     // Anniversaries and dates of death name no years, with or without a known year.
     switch (when) {
@@ -93,18 +93,15 @@ Entry makeEntry(const AddressRecord& r, Pass pass, When when, int distance, int 
     // Day and month straight from the text, as stored, for all three kinds of date.
     e.dayMonth = dateText.mid(8, 2).toString() + u'.' + dateText.mid(5, 2).toString();
     const bool yearKnown = !DateText::yearUnknown(dateText);
-    // Without a year there is no age: the cell stays empty, and so does "[Alter]" in a birthday mail.
     if (yearKnown)
-        e.age = QString::number(age);
+        e.age = age;
     const bool dead = !DateText::isEmpty(r.field(Field::Todestag));
     const QString name = personName(r);
     if (!name.isEmpty())
         e.display = sentence(pass, when, distance, caption, name, e.age, e.dayMonth, dead);
     e.firstName = r.field(Field::Vorname);
     e.lastName = r.field(Field::NachnameFirma);
-    e.days = when == When::Ahead   ? QString::number(distance)
-             : when == When::Today ? QStringLiteral("0")
-                                   : u'-' + QString::number(distance);
+    e.days = when == When::Ahead ? distance : when == When::Today ? 0 : -distance;
     e.email = r.mailAddresses();
 
     if (dead) {
@@ -163,9 +160,9 @@ Options Options::from(const Settings& settings, QDate today)
 
 Colour Entry::colour() const
 {
-    if (days == u"0")
+    if (days == 0)
         return Colour::Today;
-    return days.startsWith(u'-') ? Colour::Past : Colour::Ahead;
+    return days < 0 ? Colour::Past : Colour::Ahead;
 }
 
 QString personName(const AddressRecord& r)
@@ -213,18 +210,9 @@ QList<Entry> run(const QList<AddressRecord>& records, const Options& options, co
     }
     entries += anniversaries;
     entries += deaths;
-
-    // Sorted through the shared table sort, so the check orders exactly as the tables of the program do.
-    QList<QStringList> rows;
-    rows.reserve(entries.size());
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        rows.append(entries[i].cells() << QString::number(i));
-    TableSort::sort(rows, 2);
-    QList<Entry> sorted;
-    sorted.reserve(entries.size());
-    for (const QStringList& row : rows)
-        sorted.append(entries[row.last().toInt()]);
-    return sorted;
+    // Stable, so entries of the same day keep the pass and list order.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.days < b.days; });
+    return entries;
 }
 
 QList<QStringList> table(const QList<Entry>& entries)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QCollator;
 struct Settings;
 
@@ -37,17 +39,20 @@ enum class Colour
 // One row of the result table.
 struct Entry
 {
-    QString display;   // "Anzeige"
-    QString firstName; // "Vorname"
-    QString days;      // "Tage": n ahead, "0" today, "-p" past
-    QString age;       // "Alter"; empty for a date without a year (1604)
-    QString email;     // "E-Mail": private and business, comma-separated
-    QString dayMonth;  // "Geburtstag": "DD.MM"
-    QString lastName;  // "Nachname"
+    QString display;        // "Anzeige"
+    QString firstName;      // "Vorname"
+    int days = 0;           // "Tage": n ahead, 0 today, -p past
+    std::optional<int> age; // "Alter"; none for a date without a year (1604)
+    QString email;          // "E-Mail": private and business, comma-separated
+    QString dayMonth;       // "Geburtstag": "DD.MM"
+    QString lastName;       // "Nachname"
 
     Colour colour() const;
+    QString daysCell() const { return QString::number(days); }
+    // Empty without a year, so "[Alter]" in a birthday mail is replaced by nothing too.
+    QString ageCell() const { return age ? QString::number(*age) : QString(); }
     // The seven cells in column order.
-    QStringList cells() const { return {display, firstName, days, age, email, dayMonth, lastName}; }
+    QStringList cells() const { return {display, firstName, daysCell(), ageCell(), email, dayMonth, lastName}; }
     bool operator==(const Entry&) const = default;
 };
 
@@ -58,7 +63,7 @@ QString personName(const AddressRecord& record);
 QStringList headers();
 
 // Three passes (birthdays, anniversaries, dates of death) over records in list order, then the stable
-// numeric sort by "Tage". A date that does not parse is skipped silently.
+// sort by days. A date that does not parse is skipped silently.
 //
 // With names, the records are in the file's order instead, and names is the collator the list sorts
 // them with: each pass's few entries are then put in the order the list would give them, so the result

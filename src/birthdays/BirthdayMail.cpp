@@ -12,7 +12,7 @@ QStringList splitLines(const QString& text)
 
 QString fill(QString text, const BirthdayCheck::Entry& entry)
 {
-    text.replace(QStringLiteral("[Alter]"), entry.age, Qt::CaseInsensitive);
+    text.replace(QStringLiteral("[Alter]"), entry.ageCell(), Qt::CaseInsensitive);
     text.replace(QStringLiteral("[Vorname]"), entry.firstName, Qt::CaseInsensitive);
     text.replace(QStringLiteral("[Nachname]"), entry.lastName, Qt::CaseInsensitive);
     return text;

@@ -3,8 +3,8 @@
 #include <QList>
 #include <QStringList>
 
-// The one way the program sorts its result tables (the birthday check, the birthday list): by one
-// column, the comparison kind chosen from the column's cells, ascending, case-insensitive, stable.
+// How the program sorts a result table kept as text (the birthday list): by one column, the comparison
+// kind chosen from the column's cells, ascending, case-insensitive, stable.
 namespace TableSort {
 
 enum class Kind

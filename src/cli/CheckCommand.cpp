@@ -36,7 +36,7 @@ int run(const QStringList& arguments, const QString& programDirectory, QTextStre
     const auto entries =
         BirthdayCheck::run(data->records, BirthdayCheck::Options::from(data->settings, *today), &names);
     for (const auto& entry : entries)
-        out << entry.days << '\t' << entry.display << '\n';
+        out << entry.daysCell() << '\t' << entry.display << '\n';
     out.flush();
     if (entries.isEmpty())
         return 1;

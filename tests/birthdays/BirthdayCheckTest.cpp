@@ -3,6 +3,7 @@
 #include "records/FieldCatalog.h"
 #include "records/RecordListModel.h"
 #include "support/QtPrinters.h"
+#include "support/RecordBuilder.h"
 
 #include <QCollator>
 
@@ -10,21 +11,11 @@
 
 namespace {
 
-AddressRecord person(const QString& first, const QString& last, std::initializer_list<std::pair<int, QString>> fields)
-{
-    AddressRecord r;
-    r.setField(Field::Vorname, first);
-    r.setField(Field::NachnameFirma, last);
-    for (const auto& [number, value] : fields)
-        r.setField(number, value);
-    return r;
-}
-
 QStringList lines(const QList<BirthdayCheck::Entry>& entries)
 {
     QStringList result;
     for (const auto& e : entries)
-        result.append(e.days + u'\t' + e.display);
+        result.append(e.daysCell() + u'\t' + e.display);
     return result;
 }
 
@@ -42,9 +33,9 @@ BirthdayCheck::Options on(QDate today, int before = 10, int after = 4)
 TEST(BirthdayCheck, TheWorkedRunOfTenthMarch2024)
 {
     const QList<AddressRecord> records = {
-        person("Anna", "Berg", {{Field::Geburtstag, "1971-03-12"}, {Field::PeMail, "anna@example.org"}}),
-        person("Carl", "Dorn", {{Field::Geburtstag, "1950-03-08"}, {Field::GeMail, "carl@example.org"}}),
-        person("Eva", "Frei", {{Field::Jahrestag, "2000-03-10"}}),
+        person("Berg", "Anna", {{Field::Geburtstag, "1971-03-12"}, {Field::PeMail, "anna@example.org"}}),
+        person("Dorn", "Carl", {{Field::Geburtstag, "1950-03-08"}, {Field::GeMail, "carl@example.org"}}),
+        person("Frei", "Eva", {{Field::Jahrestag, "2000-03-10"}}),
     };
     const auto entries = BirthdayCheck::run(records, on(QDate(2024, 3, 10)));
     EXPECT_EQ(lines(entries), QStringList({
@@ -58,7 +49,7 @@ TEST(BirthdayCheck, TheWorkedRunOfTenthMarch2024)
     EXPECT_EQ(entries[2].colour(), BirthdayCheck::Colour::Ahead);
     EXPECT_EQ(entries[2].cells(), QStringList({"Geburtstag: Anna Berg wird in 2 Tagen 53 Jahre alt (12.03)", "Anna",
                                                "2", "53", "anna@example.org", "12.03", "Berg"}));
-    EXPECT_EQ(entries[1].age, QStringLiteral("24"));
+    EXPECT_EQ(entries[1].age, 24);
 }
 
 TEST(BirthdayCheck, SentencesLimitsAndExclusions)
@@ -77,28 +68,28 @@ TEST(BirthdayCheck, SentencesLimitsAndExclusions)
          day,
          10,
          4,
-         {person("A", "X", {{14, "1990-06-25"}}), person("B", "X", {{14, "1990-06-26"}}),
-          person("C", "X", {{14, "1990-06-11"}}), person("D", "X", {{14, "1990-06-10"}})},
+         {person("X", "A", {{14, "1990-06-25"}}), person("X", "B", {{14, "1990-06-26"}}),
+          person("X", "C", {{14, "1990-06-11"}}), person("X", "D", {{14, "1990-06-10"}})},
          {"-4\tGeburtstag: C X wurde vor 4 Tagen 36 Jahre alt (11.06)",
           "10\tGeburtstag: A X wird in 10 Tagen 36 Jahre alt (25.06)"}},
         {"limits 0 and 0 keep only today",
          day,
          0,
          0,
-         {person("A", "X", {{14, "1990-06-15"}}), person("B", "X", {{14, "1990-06-16"}}),
-          person("C", "X", {{14, "1990-06-14"}})},
+         {person("X", "A", {{14, "1990-06-15"}}), person("X", "B", {{14, "1990-06-16"}}),
+          person("X", "C", {{14, "1990-06-14"}})},
          {"0\tGeburtstag: A X wird heute 36 Jahre alt (15.06)"}},
         {"tomorrow and yesterday",
          day,
          10,
          4,
-         {person("A", "X", {{14, "1990-06-16"}}), person("B", "X", {{18, "2001-06-14"}})},
+         {person("X", "A", {{14, "1990-06-16"}}), person("X", "B", {{18, "2001-06-14"}})},
          {"-1\tJahrestag: B X - gestern (14.06)", "1\tGeburtstag: A X wird morgen 36 Jahre alt (16.06)"}},
         {"all three dates of one person, deceased",
          day,
          10,
          4,
-         {person("Anna", "Berg", {{14, "1946-06-15"}, {18, "1970-06-17"}, {20, "2020-06-13"}})},
+         {person("Berg", "Anna", {{14, "1946-06-15"}, {18, "1970-06-17"}, {20, "2020-06-13"}})},
          {"-2\tTodestag: Anna Berg - vor 2 Tagen (13.06)",
           "0\tGeburtstag: Anna Berg wäre heute 80 Jahre alt (15.06)  (verstorben)",
           "2\tJahrestag: Anna Berg - in 2 Tagen (17.06)  (verstorben)"}},
@@ -106,9 +97,21 @@ TEST(BirthdayCheck, SentencesLimitsAndExclusions)
          day,
          10,
          4,
-         {person("A", "X", {{14, "1990-06-15"}, {16, "X"}}), person("B", "X", {{14, "1900-01-01"}}),
-          person("C", "X", {{14, "15.06.1990"}, {18, "2001-06-15"}}), person("D", "X", {})},
+         {person("X", "A", {{14, "1990-06-15"}, {16, "X"}}), person("X", "B", {{14, "1900-01-01"}}),
+          person("X", "C", {{14, "15.06.1990"}, {18, "2001-06-15"}}), person("X", "D", {})},
          {"0\tJahrestag: C X - heute (15.06)"}},
+        {"days in the order of numbers, not of their texts",
+         day,
+         10,
+         10,
+         {person("X", "A", {{14, "1990-06-25"}}), person("X", "D", {{14, "1990-06-12"}}),
+          person("X", "C", {{14, "1990-06-17"}}), person("X", "E", {{14, "1990-06-05"}}),
+          person("X", "B", {{14, "1990-06-24"}})},
+         {"-10\tGeburtstag: E X wurde vor 10 Tagen 36 Jahre alt (05.06)",
+          "-3\tGeburtstag: D X wurde vor 3 Tagen 36 Jahre alt (12.06)",
+          "2\tGeburtstag: C X wird in 2 Tagen 36 Jahre alt (17.06)",
+          "9\tGeburtstag: B X wird in 9 Tagen 36 Jahre alt (24.06)",
+          "10\tGeburtstag: A X wird in 10 Tagen 36 Jahre alt (25.06)"}},
         {"no name: an empty line, and for the deceased only the remark",
          day,
          10,
@@ -119,19 +122,19 @@ TEST(BirthdayCheck, SentencesLimitsAndExclusions)
          QDate(2025, 2, 28),
          10,
          4,
-         {person("A", "X", {{14, "2000-02-29"}})},
+         {person("X", "A", {{14, "2000-02-29"}})},
          {"1\tGeburtstag: A X wird morgen 25 Jahre alt (29.02)"}},
         {"29 February in a common year: 1 March past",
          QDate(2025, 3, 1),
          0,
          4,
-         {person("A", "X", {{14, "2000-02-29"}})},
+         {person("X", "A", {{14, "2000-02-29"}})},
          {"-1\tGeburtstag: A X wurde gestern 25 Jahre alt (29.02)"}},
         {"year change",
          QDate(2026, 12, 30),
          10,
          4,
-         {person("A", "X", {{14, "1990-01-02"}}), person("B", "X", {{14, "1990-12-28"}})},
+         {person("X", "A", {{14, "1990-01-02"}}), person("X", "B", {{14, "1990-12-28"}})},
          {"-2\tGeburtstag: B X wurde vor 2 Tagen 36 Jahre alt (28.12)",
           "3\tGeburtstag: A X wird in 3 Tagen 37 Jahre alt (02.01)"}},
     };
@@ -147,7 +150,7 @@ TEST(BirthdayCheck, DatesWithoutAYearNameNoAgeInAnySentence)
     const auto withAge = [](const QList<BirthdayCheck::Entry>& entries) {
         QStringList result;
         for (const auto& e : entries)
-            result.append(e.days + QStringLiteral("\t[") + e.age + QStringLiteral("]\t") + e.display);
+            result.append(e.daysCell() + QStringLiteral("\t[") + e.ageCell() + QStringLiteral("]\t") + e.display);
         return result;
     };
     struct Case
@@ -161,42 +164,42 @@ TEST(BirthdayCheck, DatesWithoutAYearNameNoAgeInAnySentence)
     const Case cases[] = {
         {"every birthday sentence",
          day,
-         {person("A", "X", {{14, "1604-06-17"}}), person("B", "X", {{14, "1604-06-16"}}),
-          person("C", "X", {{14, "1604-06-15"}}), person("D", "X", {{14, "1604-06-14"}}),
-          person("E", "X", {{14, "1604-06-12"}})},
+         {person("X", "A", {{14, "1604-06-17"}}), person("X", "B", {{14, "1604-06-16"}}),
+          person("X", "C", {{14, "1604-06-15"}}), person("X", "D", {{14, "1604-06-14"}}),
+          person("X", "E", {{14, "1604-06-12"}})},
          {"-3\t[]\tGeburtstag: E X hatte vor 3 Tagen Geburtstag (12.06)",
           "-1\t[]\tGeburtstag: D X hatte gestern Geburtstag (14.06)",
           "0\t[]\tGeburtstag: C X hat heute Geburtstag (15.06)", "1\t[]\tGeburtstag: B X hat morgen Geburtstag (16.06)",
           "2\t[]\tGeburtstag: A X hat in 2 Tagen Geburtstag (17.06)"}},
         {"the deceased, without touching the names",
          day,
-         {person("Hatice", "Wurdemann", {{14, "1604-06-15"}, {20, "2001-01-05"}}),
-          person("B", "X", {{14, "1604-06-14"}, {20, "2001-01-05"}}),
-          person("C", "X", {{14, "1604-06-22"}, {20, "2001-01-05"}}),
-          person("D", "X", {{14, "1604-06-11"}, {20, "2001-01-05"}})},
+         {person("Wurdemann", "Hatice", {{14, "1604-06-15"}, {20, "2001-01-05"}}),
+          person("X", "B", {{14, "1604-06-14"}, {20, "2001-01-05"}}),
+          person("X", "C", {{14, "1604-06-22"}, {20, "2001-01-05"}}),
+          person("X", "D", {{14, "1604-06-11"}, {20, "2001-01-05"}})},
          {"-4\t[]\tGeburtstag: D X hätte vor 4 Tagen Geburtstag (11.06)  (verstorben)",
           "-1\t[]\tGeburtstag: B X hätte gestern Geburtstag (14.06)  (verstorben)",
           "0\t[]\tGeburtstag: Hatice Wurdemann hätte heute Geburtstag (15.06)  (verstorben)",
           "7\t[]\tGeburtstag: C X hätte in 7 Tagen Geburtstag (22.06)  (verstorben)"}},
         {"anniversaries and dates of death keep their sentences, only the years go",
          day,
-         {person("A", "X", {{18, "1604-06-16"}, {20, "1604-06-13"}}), person("B", "X", {{18, "1604-06-15"}}),
-          person("C", "X", {{18, "1604-06-20"}, {20, "1604-06-14"}})},
+         {person("X", "A", {{18, "1604-06-16"}, {20, "1604-06-13"}}), person("X", "B", {{18, "1604-06-15"}}),
+          person("X", "C", {{18, "1604-06-20"}, {20, "1604-06-14"}})},
          {"-2\t[]\tTodestag: A X - vor 2 Tagen (13.06)", "-1\t[]\tTodestag: C X - gestern (14.06)",
           "0\t[]\tJahrestag: B X - heute (15.06)", "1\t[]\tJahrestag: A X - morgen (16.06)  (verstorben)",
           "5\t[]\tJahrestag: C X - in 5 Tagen (20.06)  (verstorben)"}},
         {"29 February 1604 on 28 February of a common year",
          QDate(2025, 2, 28),
-         {person("A", "X", {{14, "1604-02-29"}}), person("B", "X", {{14, "1972-02-29"}})},
+         {person("X", "A", {{14, "1604-02-29"}}), person("X", "B", {{14, "1972-02-29"}})},
          {"1\t[]\tGeburtstag: A X hat morgen Geburtstag (29.02)",
           "1\t[53]\tGeburtstag: B X wird morgen 53 Jahre alt (29.02)"}},
         {"29 February 1604 on 1 March of a common year",
          QDate(2025, 3, 1),
-         {person("A", "X", {{14, "1604-02-29"}})},
+         {person("X", "A", {{14, "1604-02-29"}})},
          {"-1\t[]\tGeburtstag: A X hatte gestern Geburtstag (29.02)"}},
         {"1605 is a year like any other",
          day,
-         {person("A", "X", {{14, "1605-06-15"}})},
+         {person("X", "A", {{14, "1605-06-15"}})},
          {"0\t[421]\tGeburtstag: A X wird heute 421 Jahre alt (15.06)"}},
     };
     for (const Case& c : cases) {
@@ -220,12 +223,12 @@ TEST(BirthdayCheck, RecordsInFileOrderGiveTheResultOfTheSortedList)
 {
     // Equal distances in every pass, names that collate apart from their code order, equal names.
     const QList<AddressRecord> file = {
-        person("Zoe", "zander", {{14, "1990-06-15"}, {18, "2000-06-15"}}),
-        person("Jan", "Öztürk", {{14, "1980-06-15"}, {20, "2020-06-16"}}),
-        person("Max", "Adler", {{14, "1985-06-16"}, {18, "2001-06-15"}}),
-        person("Ida", "Öztürk", {{14, "1970-06-15"}}),
-        person("Udo", "", {{14, "1975-06-15"}}),
-        person("Eva", "Ozean", {{14, "1995-06-13"}, {20, "2019-06-16"}}),
+        person("zander", "Zoe", {{14, "1990-06-15"}, {18, "2000-06-15"}}),
+        person("Öztürk", "Jan", {{14, "1980-06-15"}, {20, "2020-06-16"}}),
+        person("Adler", "Max", {{14, "1985-06-16"}, {18, "2001-06-15"}}),
+        person("Öztürk", "Ida", {{14, "1970-06-15"}}),
+        person("", "Udo", {{14, "1975-06-15"}}),
+        person("Ozean", "Eva", {{14, "1995-06-13"}, {20, "2019-06-16"}}),
     };
     RecordListModel list;
     list.setRecords(file, RecordListModel::SearchTexts::Skip);
@@ -280,7 +283,7 @@ TEST(BirthdayCheck, AnEntryLeadsBackToRecordsWithTheSameNamesAndAddresses)
     for (const Case& c : cases) {
         entry.email = c.entryMail;
         const AddressRecord r =
-            person("Anna", c.last, {{Field::PeMail, c.privateMail}, {Field::GeMail, c.businessMail}});
+            person(c.last, "Anna", {{Field::PeMail, c.privateMail}, {Field::GeMail, c.businessMail}});
         EXPECT_EQ(BirthdayCheck::matches(entry, r), c.matches)
             << c.entryMail.toStdString() << " " << c.last.toStdString();
     }

@@ -1,6 +1,7 @@
 #include "birthdays/BirthdayList.h"
 #include "records/FieldCatalog.h"
 #include "support/QtPrinters.h"
+#include "support/RecordBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,12 @@ struct Person
 QList<AddressRecord> records(const QList<Person>& people)
 {
     QList<AddressRecord> result;
-    for (const Person& p : people) {
-        AddressRecord r;
-        r.setField(Field::NachnameFirma, p.last);
-        r.setField(Field::Vorname, p.first);
-        r.setField(Field::Geburtstag, p.birthday);
-        r.setField(Field::PTelefon, p.phone);
-        r.setField(Field::PMobil, p.mobile);
-        r.setField(Field::GeburtstagDeaktiviert, p.flag);
-        result.append(r);
-    }
+    for (const Person& p : people)
+        result.append(person(p.last, p.first,
+                             {{Field::Geburtstag, p.birthday},
+                              {Field::PTelefon, p.phone},
+                              {Field::PMobil, p.mobile},
+                              {Field::GeburtstagDeaktiviert, p.flag}}));
     return result;
 }
 

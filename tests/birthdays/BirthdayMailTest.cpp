@@ -1,5 +1,6 @@
 #include "birthdays/BirthdayMail.h"
 #include "support/QtPrinters.h"
+#include "support/RecordBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ TEST(BirthdayMail, TemplatesSplitAtBarsAndFillPlaceholdersInAnyCase)
     BirthdayCheck::Entry anna;
     anna.firstName = QStringLiteral("Anna");
     anna.lastName = QStringLiteral("Berg");
-    anna.age = QStringLiteral("30");
+    anna.age = 30;
     EXPECT_EQ(BirthdayMail::fill("Hallo [vorname],||Alles Gute zum [ALTER]. Geburtstag! [NachName] [Vorname]", anna),
               QStringLiteral("Hallo Anna,||Alles Gute zum 30. Geburtstag! Berg Anna"));
     // "[Alter]" goes first, so a first name that reads "[Alter]" is not replaced again.
@@ -31,11 +32,7 @@ TEST(BirthdayMail, ABirthdayWithoutAYearFillsTheAgeWithNothing)
 {
     BirthdayCheck::Options options;
     options.today = QDate(2026, 3, 10);
-    AddressRecord r;
-    r.setField(1, QStringLiteral("Berg"));
-    r.setField(2, QStringLiteral("Anna"));
-    r.setField(14, QStringLiteral("1604-03-12"));
-    const auto entries = BirthdayCheck::run({r}, options);
+    const auto entries = BirthdayCheck::run({person("Berg", "Anna", {{14, "1604-03-12"}})}, options);
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(BirthdayMail::fill("Hallo [Vorname], alles Gute[Alter]!", entries[0]),
               QStringLiteral("Hallo Anna, alles Gute!"));

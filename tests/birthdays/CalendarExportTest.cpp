@@ -14,14 +14,6 @@
 
 namespace {
 
-AddressRecord person(const QString& first, const QString& last, std::initializer_list<std::pair<int, QString>> fields)
-{
-    AddressRecord r = record(fields);
-    r.setField(Field::Vorname, first);
-    r.setField(Field::NachnameFirma, last);
-    return r;
-}
-
 CalendarExport::Options options(int daysBefore = 10)
 {
     CalendarExport::Options o;
@@ -87,37 +79,37 @@ TEST(CalendarExport, OneYearlyAllDayEventPerWatchedDate)
     };
     const Case cases[] = {
         {"a normal birthday",
-         {person("Anna", "Berg", {{14, "1971-03-12"}})},
+         {person("Berg", "Anna", {{14, "1971-03-12"}})},
          {event("19710312", "19710313", "", "Geburtstag: Anna Berg (1971)")}},
         {"29 February recurs on the 60th day: 1 March in common years",
-         {person("Lea", "Schalt", {{14, "1972-02-29"}})},
+         {person("Schalt", "Lea", {{14, "1972-02-29"}})},
          {event("19720229", "19720301", ";BYYEARDAY=60", "Geburtstag: Lea Schalt (1972)")}},
         {"without a year: from 1604 on, and no year in the summary",
-         {person("Olaf", "Ohnejahr", {{14, "1604-03-12"}}), person("Pia", "Ohnejahr", {{14, "1604-02-29"}})},
+         {person("Ohnejahr", "Olaf", {{14, "1604-03-12"}}), person("Ohnejahr", "Pia", {{14, "1604-02-29"}})},
          {event("16040312", "16040313", "", "Geburtstag: Olaf Ohnejahr"),
           event("16040229", "16040301", ";BYYEARDAY=60", "Geburtstag: Pia Ohnejahr")}},
         {"the three flags leave their dates out, and only those",
-         {person("Ina", "Aus", {{14, "1980-01-02"}, {16, "X"}, {18, "2005-06-07"}, {20, "2020-08-09"}, {21, "x"}}),
-          person("Jan", "Aus", {{14, "1981-01-02"}, {18, "2006-06-07"}, {19, "x"}})},
+         {person("Aus", "Ina", {{14, "1980-01-02"}, {16, "X"}, {18, "2005-06-07"}, {20, "2020-08-09"}, {21, "x"}}),
+          person("Aus", "Jan", {{14, "1981-01-02"}, {18, "2006-06-07"}, {19, "x"}})},
          {event("19810102", "19810103", "", "Geburtstag: Jan Aus (1981)"),
           event("20050607", "20050608", "", "Jahrestag: Ina Aus (2005) (verstorben)")}},
         {"no date, 1900-01-01 and unreadable texts give nothing",
-         {person("A", "X", {{14, "1900-01-01"}, {18, "12.03.1971"}, {20, "2001-02-30"}}), person("B", "X", {})},
+         {person("X", "A", {{14, "1900-01-01"}, {18, "12.03.1971"}, {20, "2001-02-30"}}), person("X", "B", {})},
          {}},
         {"birthdays, then anniversaries, then dates of death; the deceased as in the check",
-         {person("Eva", "Frei", {{18, "2000-03-10"}}),
-          person("Carl", "Dorn", {{14, "1950-03-08"}, {18, "1975-05-05"}, {20, "2020-11-30"}})},
+         {person("Frei", "Eva", {{18, "2000-03-10"}}),
+          person("Dorn", "Carl", {{14, "1950-03-08"}, {18, "1975-05-05"}, {20, "2020-11-30"}})},
          {event("19500308", "19500309", "", "Geburtstag: Carl Dorn (1950) (verstorben)"),
           event("20000310", "20000311", "", "Jahrestag: Eva Frei (2000)"),
           event("19750505", "19750506", "", "Jahrestag: Carl Dorn (1975) (verstorben)"),
           event("20201130", "20201201", "", "Todestag: Carl Dorn (2020)")}},
         {"text is escaped: backslash, semicolon, comma, line break",
-         {person("Hans;Peter", "Müller, Jr.\\", {{14, "1980-12-31"}}),
-          person("Zeilen\nUmbruch", "", {{14, "1990-01-01"}})},
+         {person("Müller, Jr.\\", "Hans;Peter", {{14, "1980-12-31"}}),
+          person("", "Zeilen\nUmbruch", {{14, "1990-01-01"}})},
          {event("19801231", "19810101", "", "Geburtstag: Hans\\;Peter Müller\\, Jr.\\\\ (1980)"),
           event("19900101", "19900102", "", "Geburtstag: Zeilen\\nUmbruch (1990)")}},
         {"only one name, or none",
-         {person("", "Firma GmbH", {{14, "1999-09-09"}}), person("", "", {{14, "1604-09-10"}})},
+         {person("Firma GmbH", "", {{14, "1999-09-09"}}), person("", "", {{14, "1604-09-10"}})},
          {event("19990909", "19990910", "", "Geburtstag: Firma GmbH (1999)"),
           event("16040910", "16040911", "", "Geburtstag")}},
     };
@@ -129,7 +121,7 @@ TEST(CalendarExport, OneYearlyAllDayEventPerWatchedDate)
 
 TEST(CalendarExport, TheWholeFileFollowsRfc5545)
 {
-    const QByteArray bytes = ics({person("Anna", "Berg", {{14, "1971-03-12"}})});
+    const QByteArray bytes = ics({person("Berg", "Anna", {{14, "1971-03-12"}})});
     const QStringList lines = unfolded(bytes);
     ASSERT_EQ(lines.size(), 20);
     EXPECT_EQ(lines.mid(0, 5),
@@ -150,7 +142,7 @@ TEST(CalendarExport, TheWholeFileFollowsRfc5545)
     // A stamp in local time is written in UTC.
     CalendarExport::Options local = options();
     local.stamp = QDateTime(QDate(2026, 7, 1), QTime(12, 0), Qt::OffsetFromUTC, 2 * 3600);
-    EXPECT_TRUE(ics({person("Anna", "Berg", {{14, "1971-03-12"}})}, local).contains("DTSTAMP:20260701T100000Z\r\n"));
+    EXPECT_TRUE(ics({person("Berg", "Anna", {{14, "1971-03-12"}})}, local).contains("DTSTAMP:20260701T100000Z\r\n"));
 }
 
 TEST(CalendarExport, CaptionsAndTheAlarmComeFromTheConfiguration)
@@ -159,7 +151,7 @@ TEST(CalendarExport, CaptionsAndTheAlarmComeFromTheConfiguration)
     settings.header1.replace(QStringLiteral("|Geburtstag|"), QStringLiteral("|Wiegenfest|"));
     settings.header2.replace(QStringLiteral("|Todestag|"), QStringLiteral("|Sterbetag|"));
     const QList<AddressRecord> records = {
-        person("Anna", "Berg", {{14, "1971-03-12"}, {18, "1999-04-04"}, {20, "2020-05-05"}})};
+        person("Berg", "Anna", {{14, "1971-03-12"}, {18, "1999-04-04"}, {20, "2020-05-05"}})};
     const struct
     {
         int daysBefore;
@@ -179,8 +171,8 @@ TEST(CalendarExport, CaptionsAndTheAlarmComeFromTheConfiguration)
 
 TEST(CalendarExport, UidsStayTheSameFromOneExportToTheNext)
 {
-    const AddressRecord anna = person("Anna", "Berg", {{14, "1971-03-12"}, {18, "1999-04-04"}});
-    const AddressRecord carl = person("Carl", "Dorn", {{14, "1950-03-08"}});
+    const AddressRecord anna = person("Berg", "Anna", {{14, "1971-03-12"}, {18, "1999-04-04"}});
+    const AddressRecord carl = person("Dorn", "Carl", {{14, "1950-03-08"}});
     const auto uids = [](const QList<AddressRecord>& records, const CalendarExport::Options& o) {
         QHash<QString, QStringList> bySummary;
         for (const CalendarExport::Event& e : CalendarExport::events(records, o))
@@ -191,7 +183,7 @@ TEST(CalendarExport, UidsStayTheSameFromOneExportToTheNext)
     // Another day, another order, another caption, another record in between: the same UIDs.
     CalendarExport::Options later = options(3);
     later.stamp = later.stamp.addDays(400);
-    AddressRecord other = person("Eva", "Frei", {{14, "1980-01-01"}});
+    AddressRecord other = person("Frei", "Eva", {{14, "1980-01-01"}});
     auto second = uids({carl, other, anna}, later);
     EXPECT_EQ(second.value("Geburtstag: Anna Berg (1971)"), first.value("Geburtstag: Anna Berg (1971)"));
     EXPECT_EQ(second.value("Jahrestag: Anna Berg (1999)"), first.value("Jahrestag: Anna Berg (1999)"));
@@ -209,7 +201,7 @@ TEST(CalendarExport, UidsStayTheSameFromOneExportToTheNext)
     // The first of the twins keeps the UID it has alone, so adding a duplicate changes no event.
     EXPECT_EQ(twins[0].uid, first.value("Geburtstag: Anna Berg (1971)").value(0));
     // A changed date is another event.
-    EXPECT_NE(uids({person("Anna", "Berg", {{14, "1971-03-13"}})}, options()).value("Geburtstag: Anna Berg (1971)"),
+    EXPECT_NE(uids({person("Berg", "Anna", {{14, "1971-03-13"}})}, options()).value("Geburtstag: Anna Berg (1971)"),
               first.value("Geburtstag: Anna Berg (1971)"));
 }
 
@@ -260,6 +252,6 @@ TEST(CalendarExport, ADeviceThatRefusesGivesItsReason)
     QBuffer readOnly;
     readOnly.open(QIODevice::ReadOnly);
     QString error;
-    EXPECT_FALSE(CalendarExport::write({person("Anna", "Berg", {{14, "1971-03-12"}})}, options(), readOnly, &error));
+    EXPECT_FALSE(CalendarExport::write({person("Berg", "Anna", {{14, "1971-03-12"}})}, options(), readOnly, &error));
     EXPECT_FALSE(error.isEmpty());
 }

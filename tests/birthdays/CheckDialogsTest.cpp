@@ -13,7 +13,7 @@
 
 namespace {
 
-BirthdayCheck::Entry entry(const QString& display, const QString& days, const QString& first = {})
+BirthdayCheck::Entry entry(const QString& display, int days, const QString& first = {})
 {
     BirthdayCheck::Entry e;
     e.display = display;
@@ -22,8 +22,8 @@ BirthdayCheck::Entry entry(const QString& display, const QString& days, const QS
     return e;
 }
 
-const QList<BirthdayCheck::Entry> kEntries = {entry("vorgestern", "-2", "Carl"), entry("heute", "0", "Eva"),
-                                              entry("übermorgen", "2", "Anna")};
+const QList<BirthdayCheck::Entry> kEntries = {entry("vorgestern", -2, "Carl"), entry("heute", 0, "Eva"),
+                                              entry("übermorgen", 2, "Anna")};
 
 // How many pixels of the image are close to this colour (text is smoothed at its edges).
 int pixelsOf(const QImage& image, QColor colour)
@@ -84,7 +84,7 @@ TEST(CheckResultDialog, ASelectedEntryKeepsItsColourOnWhiteEvenOnADarkTheme)
     DarkTheme theme;
     CheckResultDialog dialog;
     auto* list = dialog.findChild<QListWidget*>("CheckListBox1");
-    dialog.showEntries({entry("HEUTE HEUTE HEUTE", "0"), entry("BALD BALD BALD", "5")});
+    dialog.showEntries({entry("HEUTE HEUTE HEUTE", 0), entry("BALD BALD BALD", 5)});
     dialog.show();
     list->setCurrentRow(0);
     QApplication::processEvents();

@@ -54,19 +54,14 @@ CheckRun check(const QStringList& arguments)
     return r;
 }
 
-// One database line: a name and one date field.
-QByteArray row(const QString& last, const QString& first, int dateField, const QString& date)
-{
-    return databaseLine(last, first, {{dateField, date}});
-}
-
 } // namespace
 
 TEST(CheckCommand, PrintsTheSortedEntriesWithoutWritingAnything)
 {
     TempDataDir dir;
-    dir.write("daten.kx", row("Frei", "Eva", 18, "2000-03-10") + row("Berg", "Anna", 14, "1971-03-12") +
-                              row("Dorn", "Carl", 14, "1950-03-08"));
+    dir.write("daten.kx", databaseLine("Frei", "Eva", {{18, "2000-03-10"}}) +
+                              databaseLine("Berg", "Anna", {{14, "1971-03-12"}}) +
+                              databaseLine("Dorn", "Carl", {{14, "1950-03-08"}}));
 
     const CheckRun r = check({"--date", "2024-03-10", "--data-dir", dir.path()});
     EXPECT_EQ(r.status, 0);
@@ -85,7 +80,8 @@ TEST(CheckCommand, UsesTheConfiguredLimitsAndCaptions)
     ASSERT_TRUE(ConfigFile::writeValue(dir.file("config.ini"), "Geburtstags-Check", "GrenzeTageDavor", "0"));
     ASSERT_TRUE(ConfigFile::writeValue(dir.file("config.ini"), "Header", "Header1",
                                        "N|V|" + QString(11, u'|') + "Geb.|||")); // item 14 is "Geb."
-    dir.write("daten.kx", row("Berg", "Anna", 14, "1971-03-10") + row("Dorn", "Carl", 14, "1950-03-11"));
+    dir.write("daten.kx",
+              databaseLine("Berg", "Anna", {{14, "1971-03-10"}}) + databaseLine("Dorn", "Carl", {{14, "1950-03-11"}}));
     const CheckRun r = check({"--date", "2024-03-10", "--data-dir", dir.path()});
     EXPECT_EQ(r.out, QStringLiteral("0\tGeb.: Anna Berg wird heute 53 Jahre alt (10.03)\n"));
 }
@@ -125,7 +121,8 @@ TEST(CheckCommand, BeforeTheFirstSaveNothingIsDueAndNothingIsSaid)
 TEST(CheckCommand, NotifyPostsOneNotificationOnlyWhenSomethingIsDue)
 {
     TempDataDir dir;
-    dir.write("daten.kx", row("Berg", "Anna", 14, "1971-03-12") + row("Dorn", "Carl", 14, "1950-03-08"));
+    dir.write("daten.kx",
+              databaseLine("Berg", "Anna", {{14, "1971-03-12"}}) + databaseLine("Dorn", "Carl", {{14, "1950-03-08"}}));
     RecordingNotifier notifier;
 
     CheckRun r = check({"--notify", "--date", "2024-03-10", "--data-dir", dir.path()}, notifier);

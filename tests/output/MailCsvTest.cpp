@@ -3,6 +3,7 @@
 #include "records/DatabaseFile.h"
 #include "records/FieldCatalog.h"
 #include "support/QtPrinters.h"
+#include "support/RecordBuilder.h"
 #include "support/TempDataDir.h"
 
 #include <QJsonArray>
@@ -25,13 +26,8 @@ QStringList names(const MailCsv::Import& import)
 
 TEST(MailCsv, ExportsOneLinePerAddressPrivateFirst)
 {
-    AddressRecord both;
-    both.setField(Field::NachnameFirma, "Berg");
-    both.setField(Field::Vorname, "Anna");
-    both.setField(Field::PeMail, "anna@x.de");
-    both.setField(Field::GeMail, "berg@firma.de");
-    AddressRecord none;
-    none.setField(Field::NachnameFirma, "Ohne");
+    const AddressRecord both = person("Berg", "Anna", {{Field::PeMail, "anna@x.de"}, {Field::GeMail, "berg@firma.de"}});
+    const AddressRecord none = person("Ohne");
     EXPECT_EQ(MailCsv::exportLines({both, none}), QStringList({"Vorname;Nachname;E-Mail-Adresse", "Anna;Berg;anna@x.de",
                                                                "Anna (gesch);Berg;berg@firma.de"}));
 }
@@ -72,11 +68,7 @@ TEST(MailCsv, CellsThatSpreadsheetsShowAsTextAndTheImportGivesBack)
     QList<AddressRecord> records;
     QStringList expected = {"Vorname;Nachname;E-Mail-Adresse"};
     for (const auto& c : cases) {
-        AddressRecord r;
-        r.setField(Field::Vorname, c.first);
-        r.setField(Field::NachnameFirma, c.last);
-        r.setField(Field::PeMail, c.mail);
-        records.append(r);
+        records.append(person(c.last, c.first, {{Field::PeMail, c.mail}}));
         expected.append(c.line);
     }
     const QStringList lines = MailCsv::exportLines(records);

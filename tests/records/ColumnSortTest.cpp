@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 
 #include "support/QtPrinters.h"
+#include "support/RecordBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,12 +46,8 @@ TEST(ColumnSort, ModelKeepsTheSelectionAndReturnsToNameOrderOnRename)
     RecordListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QList<AddressRecord> records;
-    for (const auto& [name, plz] : {std::pair{"Adler", "50667"}, {"Becker", "10115"}, {"Krause", "80331"}}) {
-        AddressRecord r;
-        r.setField(Field::NachnameFirma, name);
-        r.setField(Field::PLZ, plz);
-        records.append(r);
-    }
+    for (const auto& [name, plz] : {std::pair{"Adler", "50667"}, {"Becker", "10115"}, {"Krause", "80331"}})
+        records.append(record({{Field::NachnameFirma, name}, {Field::PLZ, plz}}));
     model.setRecords(records);
     QItemSelectionModel selection(&model);
     selection.select(model.index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

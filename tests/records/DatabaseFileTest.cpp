@@ -101,8 +101,7 @@ TEST(DatabaseFile, RefusesToWriteCharactersTheFileCannotHold)
 {
     TempDataDir dir;
     dir.write("daten.kx", "Alt|\r\n");
-    AddressRecord r;
-    r.setField(1, QStringLiteral("Dvořák"));
+    AddressRecord r = record({{1, "Dvořák"}});
     QString error;
     EXPECT_FALSE(DatabaseFile::write(dir.file("daten.kx"), {r}, u'|', &error));
     EXPECT_TRUE(error.contains(u'ř'));

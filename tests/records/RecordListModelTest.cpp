@@ -5,18 +5,11 @@
 #include <QSignalSpy>
 
 #include "support/QtPrinters.h"
+#include "support/RecordBuilder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-AddressRecord person(const QString& name, const QString& firstName = {})
-{
-    AddressRecord r;
-    r.setField(1, name);
-    r.setField(2, firstName);
-    return r;
-}
 
 QStringList names(const RecordListModel& model)
 {
@@ -46,9 +39,7 @@ TEST_F(ModelFixture, SortsByNameInGermanCollationKeepingFileOrderForEqualNames)
 
 TEST_F(ModelFixture, ShowsFieldKInColumnKWithConfiguredCaptions)
 {
-    AddressRecord r = person("Adler", "Zoe");
-    r.setField(30, "frei");
-    model.setRecords({r});
+    model.setRecords({person("Adler", "Zoe", {{30, "frei"}})});
     model.setCaptions({"Name", "Vorname"});
     EXPECT_EQ(model.columnCount(), 30);
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("Zoe"));

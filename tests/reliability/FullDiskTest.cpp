@@ -1,6 +1,8 @@
 #include "config/IniDocument.h"
 #include "platform/TextFile.h"
 #include "records/DatabaseStore.h"
+#include "support/DatabaseLine.h"
+#include "support/RecordBuilder.h"
 #include "support/TempDataDir.h"
 
 #include <QDir>
@@ -63,19 +65,11 @@ private:
 
 namespace {
 
-QByteArray line(const QString& name)
-{
-    return cp1252(name) + QByteArray(29, '|') + "\r\n";
-}
-
 QList<AddressRecord> people(int count)
 {
     QList<AddressRecord> records;
-    for (int i = 0; i < count; ++i) {
-        AddressRecord r;
-        r.setField(1, QStringLiteral("Person %1").arg(i));
-        records.append(r);
-    }
+    for (int i = 0; i < count; ++i)
+        records.append(person(QStringLiteral("Person %1").arg(i)));
     return records;
 }
 
@@ -123,8 +117,10 @@ TEST_F(SmallFileSystem, EveryFileTheProgramWritesKeepsItsOldContentAndSaysWhy)
 
 TEST_F(SmallFileSystem, SavesThatFailLeaveTheDatabaseAndItsBackupsByteForByte)
 {
-    const QMap<QString, QByteArray> before{
-        {"daten.kx", line("v3")}, {"daten1.bak", line("v2")}, {"daten2.bak", line("v1")}, {"daten3.bak", line("v0")}};
+    const QMap<QString, QByteArray> before{{"daten.kx", databaseLine("v3")},
+                                           {"daten1.bak", databaseLine("v2")},
+                                           {"daten2.bak", databaseLine("v1")},
+                                           {"daten3.bak", databaseLine("v0")}};
     for (auto it = before.begin(); it != before.end(); ++it)
         put(it.key(), it.value());
     DatabaseStore store({file("daten.kx"),
@@ -151,6 +147,6 @@ TEST_F(SmallFileSystem, SavesThatFailLeaveTheDatabaseAndItsBackupsByteForByte)
         QFile::remove(file("filler"));
     }
     ASSERT_TRUE(store.save(people(20)));
-    EXPECT_EQ(read("daten1.bak"), line("v3"));
-    EXPECT_EQ(read("daten3.bak"), line("v1"));
+    EXPECT_EQ(read("daten1.bak"), databaseLine("v3"));
+    EXPECT_EQ(read("daten3.bak"), databaseLine("v1"));
 }

@@ -1,5 +1,6 @@
 #include "config/ConfigFile.h"
 #include "records/RecordListModel.h"
+#include "support/DatabaseLine.h"
 #include "support/MainWindowHarness.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ TEST_F(HostileFixture, OverlongValuesAndDuplicateSectionsInTheConfiguration)
     config.replace("Thema=Happy Birthday", "Thema=" + QByteArray(10000, 'T'));
     config.replace("Trennzeichen1=|", "Trennzeichen1=" + QByteArray(10000, '|'));
     data.write("config.ini", config);
-    data.write("daten.kx", QByteArray("Adler") + QByteArray(29, '|') + "\r\n");
+    data.write("daten.kx", databaseLine("Adler"));
 
     ASSERT_EQ(start(), MainWindow::StartupResult::Running);
     EXPECT_EQ(window->book().settings().mail.subject.size(), 2047);

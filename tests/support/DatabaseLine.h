@@ -9,7 +9,7 @@
 
 // One line of a database file with "|" between the 30 fields: the names, then field number and value
 // pairs; Windows-1252 with CR LF, as the program writes it.
-inline QByteArray databaseLine(const QString& last, const QString& first,
+inline QByteArray databaseLine(const QString& last, const QString& first = {},
                                std::initializer_list<std::pair<int, QString>> fields = {})
 {
     QStringList values = {last, first};
