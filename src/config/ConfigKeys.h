@@ -24,6 +24,8 @@ inline QString datei(int n)
     return QStringLiteral("Datei%1").arg(n);
 }
 
+// The lists below are taken from the table of defaults in DefaultConfig.cpp: a list and the file cannot disagree.
+
 // The five caption lists of section Header, in file order.
 const QStringList& headerKeys();
 // The 31 switches of section Funktionsaktivierung, in file order.

@@ -14,7 +14,7 @@ QString defaultValue(const QString& section, const QString& key);
 // The whole file as created, line by line (without line ends).
 QStringList fileLines();
 
-// Adds every key of the upgrade list that the document lacks, with its default; existing values stay.
+// Adds each key the upgrade brings that the document lacks, with its default; existing values stay.
 // Returns true when anything was added.
 bool upgrade(IniDocument& document);
 

@@ -1,6 +1,7 @@
-#include "config/ConfigFile.h"
 #include "config/DefaultConfig.h"
+#include "config/ConfigFile.h"
 #include "config/IniDocument.h"
+#include "support/QtPrinters.h"
 #include "support/TempDataDir.h"
 
 #include <QFile>
@@ -8,6 +9,24 @@
 #include <algorithm>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// The entries of a file as "section/key=value", in file order; comments, blank and section lines left out.
+QStringList entriesOf(const QStringList& lines)
+{
+    QStringList entries;
+    QString section;
+    for (const QString& line : lines) {
+        if (line.startsWith(u'['))
+            section = line.mid(1, line.size() - 2);
+        else if (!line.startsWith(u';') && line.contains(u'='))
+            entries.append(section + u'/' + line);
+    }
+    return entries;
+}
+
+} // namespace
 
 TEST(DefaultConfig, FileIsTheReviewedOneByteForByte)
 {
@@ -54,4 +73,54 @@ TEST(DefaultConfig, UpgradeOfACurrentFileLeavesItByteForByte)
     const QByteArray before = dir.read("config.ini");
     ASSERT_TRUE(ConfigFile::upgrade(dir.file("config.ini")));
     EXPECT_EQ(dir.read("config.ini"), before);
+}
+
+TEST(DefaultConfig, UpgradeOfAnEmptyFileAddsItsKeysInFileOrderWithTheValuesOfANewFile)
+{
+    // Every other key of a new file is added; these stay missing and so read as empty.
+    const QStringList leftOut = {
+        "Dateien/Datei1",
+        "Dateien/Datei2",
+        "Dateien/Datei3",
+        "Dateien/Datei4",
+        "Dateien/Datei5",
+        "Dateien/Datei6",
+        "Dateien/Datei7",
+        "Dateien/Datei8",
+        "Trennzeichen/Trennzeichen1",
+        "Geburtstags-Check/AutostartCheck",
+        "Geburtstags-Check/GrenzeTageDavor",
+        "Geburtstags-Check/GrenzeTageDanach",
+        "Mail-Konfiguration/Name_Absender",
+        "Mail-Konfiguration/Mail-Adresse_Absender",
+        "Mail-Konfiguration/Mail-Adressen_fuer_Antwort",
+        "Mail-Konfiguration/SMTP-Server-Name",
+        "Mail-Konfiguration/SMTP-Server-Port",
+        "Mail-Konfiguration/Kontoname",
+        "Mail-Konfiguration/Kennwort",
+        "Mail-Konfiguration/Mail-Adressen_Kopie-Empfaenger",
+        "Mail-Konfiguration/Mail-Adressen_Blindkopie-Empfaenger",
+        "Mail-Konfiguration/Thema",
+    };
+    QStringList expected = entriesOf(DefaultConfig::fileLines());
+    expected.removeIf([&leftOut](const QString& entry) { return leftOut.contains(entry.section(u'=', 0, 0)); });
+
+    IniDocument ini;
+    ASSERT_TRUE(DefaultConfig::upgrade(ini));
+    EXPECT_EQ(entriesOf(ini.lines()), expected);
+}
+
+TEST(DefaultConfig, DefaultValueIsTheValueOfANewFile)
+{
+    for (const QString& entry : entriesOf(DefaultConfig::fileLines())) {
+        SCOPED_TRACE(entry.toStdString());
+        const QString section = entry.section(u'/', 0, 0);
+        const QString key = entry.section(u'/', 1).section(u'=', 0, 0);
+        const QString value = entry.section(u'=', 1);
+        EXPECT_EQ(DefaultConfig::defaultValue(section, key), value);
+        // Names match without regard to case, as in the file itself.
+        EXPECT_EQ(DefaultConfig::defaultValue(section.toUpper(), key.toLower()), value);
+    }
+    EXPECT_EQ(DefaultConfig::defaultValue("Dateien", "Header1"), QString()); // a key of another section
+    EXPECT_EQ(DefaultConfig::defaultValue("Header", "Header3"), QString());
 }
