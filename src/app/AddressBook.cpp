@@ -45,6 +45,7 @@ AddressBook::LoadResult AddressBook::load(QString* error, RecordListModel::Searc
     if (m_lock && m_lock->isLocked())
         m_store->removeLeftoverTemporaries();
     m_records->clear();
+    emit loadStarted();
     auto content = m_store->read(error);
     if (!content)
         return LoadResult::Unreadable;

@@ -71,6 +71,8 @@ public:
 
 signals:
     void modifiedChanged(bool modified);
+    // Reading the file begins; the list is empty until it ends.
+    void loadStarted();
 
 private:
     AppPaths m_paths;

@@ -6,7 +6,7 @@
 #include "CommandTable.h"
 #include "ConfigStartup.h"
 #include "DataCommands.h"
-#include "DatabaseStartup.h"
+#include "DatabaseCommands.h"
 #include "DebugDump.h"
 #include "HelpCommands.h"
 #include "MailCommands.h"
@@ -14,6 +14,7 @@
 #include "OutputCommands.h"
 #include "RecordCommands.h"
 #include "RecordEditorPanel.h"
+#include "RecordListView.h"
 #include "SearchCommands.h"
 #include "WebLookUpCommands.h"
 #include "WindowPlacement.h"
@@ -26,9 +27,7 @@
 #include "platform/Clock.h"
 #include "platform/DialogRunner.h"
 #include "platform/UserPrompts.h"
-#include "records/BackupRestore.h"
 #include "records/CaptionList.h"
-#include "records/DatabaseStore.h"
 #include "records/FieldCatalog.h"
 #include "records/RecordListModel.h"
 
@@ -40,7 +39,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -54,44 +52,6 @@
 namespace {
 
 const QString kCaption = QStringLiteral("Kontura ") + QLatin1StringView(Kontura::kVersion);
-constexpr int kDefaultColumnWidth = 120;
-
-// Where a command's button sits.
-enum class Spot
-{
-    Column,    // the column beside the list
-    Gap,       // a gap in that column, no button
-    BottomRow, // under the list
-    Menu,      // reached through the menus alone; the button stays hidden, for the operation lock
-    Editor     // a picture button beside the editors
-};
-
-struct CommandButton
-{
-    Spot spot;
-    QString text{}; // for a picture button: what it shows when the icon theme has no picture
-    const char* name = nullptr;
-    QString featureKey{}; // the switch that hides it; none when empty
-    std::function<void()> command{};
-    RecordEditorPanel::Place place = RecordEditorPanel::Place::Names;
-    QString hint{};
-    const char* icon = "";
-};
-
-struct MenuEntry
-{
-    QString text{}; // empty: a separator
-    const char* name = nullptr;
-    QString featureKey{};
-    std::function<void()> command{};
-};
-
-struct Menu
-{
-    QString title;
-    const char* name;
-    QList<MenuEntry> entries;
-};
 
 } // namespace
 
@@ -110,9 +70,19 @@ MainWindow::MainWindow(Services services, LaunchOptions options, QWidget* parent
     m_birthdays = new BirthdayCommands(*this, *m_mail);
     m_records = new RecordCommands(*this);
     m_data = new DataCommands(*this);
+    m_database = new DatabaseCommands(*this);
     buildUi();
     buildMenu();
     connect(m_book, &AddressBook::modifiedChanged, this, &MainWindow::updateSaveButton);
+    // A large file takes a moment to read: the count shows as pending meanwhile.
+    connect(m_book, &AddressBook::loadStarted, this, [this] {
+        showCount(true);
+        QCoreApplication::processEvents();
+    });
+    const RecordListModel* records = &m_book->records();
+    connect(records, &RecordListModel::rowsInserted, this, [this] { showCount(); });
+    connect(records, &RecordListModel::rowsRemoved, this, [this] { showCount(); });
+    connect(records, &RecordListModel::modelReset, this, [this] { showCount(); });
 }
 
 MainWindow::~MainWindow()
@@ -138,7 +108,15 @@ void MainWindow::buildUi()
     m_listGroup->setObjectName(QStringLiteral("GroupBoxDatensatzListe"));
     auto* groupLayout = new QHBoxLayout(m_listGroup);
     auto* listColumn = new QVBoxLayout;
-    listColumn->addWidget(buildListView(m_listGroup), 1);
+    m_listView = new RecordListView(m_book->records(), m_listGroup);
+    connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::showSelectedRecord);
+    connect(m_listView, &RecordListView::aboutToSort, this, &MainWindow::commitFocusedEditor);
+    connect(m_listView, &RecordListView::typedToSearch, this, [this](const QString& text) {
+        commitFocusedEditor();
+        m_search->openSearch(text);
+    });
+    listColumn->addWidget(m_listView, 1);
     auto* bottomRow = new QHBoxLayout;
     m_countLabel = new QLabel(QStringLiteral("Anzahl: "), m_listGroup);
     m_countLabel->setObjectName(QStringLiteral("LabelAnzahlDS"));
@@ -171,31 +149,6 @@ void MainWindow::buildUi()
     m_statusLabel->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(m_statusLabel, 1);
     resize(1180, 780);
-}
-
-QTreeView* MainWindow::buildListView(QWidget* parent)
-{
-    m_listView = new QTreeView(parent);
-    m_listView->setObjectName(QStringLiteral("JvListView1"));
-    m_listView->setAccessibleName(QStringLiteral("Datensatz-Liste"));
-    m_listView->setModel(&m_book->records());
-    m_listView->setRootIsDecorated(false);
-    m_listView->setUniformRowHeights(true);
-    m_listView->setAllColumnsShowFocus(true);
-    m_listView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_listView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QHeaderView* header = m_listView->header();
-    header->setStretchLastSection(false);
-    header->setSectionsMovable(false);
-    header->setSectionsClickable(true);
-    for (int column = 0; column < m_book->records().columnCount(); ++column)
-        header->resizeSection(column, kDefaultColumnWidth);
-    connect(header, &QHeaderView::sectionClicked, this, &MainWindow::headerClicked);
-    m_listView->installEventFilter(this);
-    connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &MainWindow::showSelectedRecord);
-    return m_listView;
 }
 
 void MainWindow::buildCommands(QBoxLayout* column, QBoxLayout* bottomRow)
@@ -296,7 +249,7 @@ bool MainWindow::listChanged() const
 
 bool MainWindow::listReady() const
 {
-    return m_book->isLoaded() && m_book->records().rowCount() > 0;
+    return m_database->ready();
 }
 
 void MainWindow::setStatus(const QString& text)
@@ -361,22 +314,6 @@ void MainWindow::setLink(const QString& path)
     setListChanged(true);
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // Search-as-you-type: a printable key in the list opens the search with that character.
-    if (watched == m_listView && event->type() == QEvent::KeyPress && m_book->settings().searchAsYouType) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if (plain && text.size() == 1 && text[0].isPrint() && text[0] != u' ') {
-            commitFocusedEditor();
-            m_search->openSearch(text);
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void MainWindow::insertRecordsAndSelect(QList<AddressRecord> records)
 {
     if (records.isEmpty())
@@ -392,12 +329,7 @@ void MainWindow::showCount(bool pending)
 
 void MainWindow::selectRow(int row)
 {
-    if (row < 0 || row >= recordList().rowCount())
-        return;
-    const QModelIndex index = recordList().index(row, 0);
-    m_listView->selectionModel()->setCurrentIndex(index,
-                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_listView->scrollTo(index);
+    m_listView->selectRow(row);
 }
 
 void MainWindow::setListChanged(bool changed)
@@ -445,6 +377,7 @@ void MainWindow::applySettings()
     m_editor->setGradient(colour(settings.colourLeft), colour(settings.colourRight));
     m_editor->setSeparator(settings.separator);
     m_debugButton->setVisible(settings.debug);
+    m_listView->setTypeToSearch(settings.searchAsYouType);
     hideSwitchedOffCommands();
     m_birthdays->applySettings(settings);
     m_search->applySettings(settings);
@@ -520,87 +453,23 @@ void MainWindow::startUpCheck()
 
 bool MainWindow::loadList()
 {
-    const OperationLock lock(*this);
-    if (!DatabaseStartup::ensureDatabase(m_book->store(), m_services.prompts,
-                                         [this](const QString& text) { setStatus(text); }))
-        return false;
-
-    showCount(true);
-    // The count shows as pending while a large file is read.
-    QApplication::processEvents();
-    const AddressBook::LoadResult loaded = m_book->load();
-    if (loaded == AddressBook::LoadResult::NoRecordYet) {
-        m_book->records().appendRecord(AddressRecord());
-        m_book->setModified(true);
-    }
-    showCount();
-    if (!listReady()) {
-        m_services.prompts.showError(QStringLiteral("Fehler beim Daten einlesen! Prüfen Sie die Datenbank-Datei!"));
-        unlockCommands();
-        return true;
-    }
-    selectRow(0);
-    unlockCommands();
-    return true;
+    return m_database->loadList();
 }
 
 bool MainWindow::saveList()
 {
-    if (!listReady())
-        return false;
     commitFocusedEditor();
-    const QString database = m_book->store().paths().database;
-    // Another program (an import, a second copy of Kontura on another machine, a sync tool) may have
-    // written the file since it was read: its records would be lost without a word.
-    auto overwrite = DatabaseStore::Overwrite::IfUnchanged;
-    if (m_book->changedOnDisk()) {
-        if (!m_services.prompts.ask(
-                QStringLiteral("Die Datenbank-Datei %1 wurde seit dem Einlesen von einem anderen Programm geändert.\n\n"
-                               "Soll sie trotzdem mit der Liste dieses Fensters überschrieben werden? Die Änderungen "
-                               "des anderen Programms gehen dabei verloren (die bisherige Datei bleibt als "
-                               "Sicherungskopie erhalten).")
-                    .arg(QDir::toNativeSeparators(database)))) {
-            setStatus(QStringLiteral("Speichern abgebrochen: die Datenbank-Datei wurde von einem anderen Programm "
-                                     "geändert."));
-            m_listView->setFocus();
-            return false;
-        }
-        overwrite = DatabaseStore::Overwrite::Always;
-    }
-    const OperationLock lock(*this);
-    setStatus(QStringLiteral("Datensatz-Liste wird gespeichert!"));
-    showCount(true);
-    QString error;
-    const bool saved = m_book->save(&error, overwrite);
-    showCount();
-    if (!saved) {
-        // The file on disk is untouched and the records stay here, so the user can make room and save again.
-        setStatus(QStringLiteral("Abbruch beim Speichern der Datensatz-Liste!"));
-        unlockCommands();
-        m_services.prompts.showError(
-            QStringLiteral("Die Datensatz-Liste konnte nicht gespeichert werden (%1).\n\nDie Datenbank-Datei %2 ist "
-                           "unverändert, und alle Änderungen sind noch im Programm. Bitte beheben Sie die Ursache "
-                           "(zum Beispiel fehlenden Speicherplatz) und speichern Sie erneut.")
-                .arg(error, database));
-        m_listView->setFocus();
-        return false;
-    }
-    setStatus(QStringLiteral("Datensatz-Liste erfolgreich gespeichert!"));
-    unlockCommands();
-    m_listView->setFocus();
-    return true;
+    return m_database->saveList();
 }
 
 int MainWindow::selectedRow() const
 {
-    const QModelIndexList rows = m_listView->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.constFirst().row();
+    return m_listView->selectedRow();
 }
 
 void MainWindow::showListChange(int row, Focus focus)
 {
     selectRow(row);
-    showCount();
     setListChanged(true);
     QWidget* name = m_editor->editor(Field::NachnameFirma);
     // On the page "Weiteres" the name editor is hidden yet would take the focus, and the keys typed next
@@ -640,31 +509,13 @@ void MainWindow::editorLeft(int field)
     // Every way out comes here (focus moving away, save, close, a menu command), and the picker hears of
     // its own focus loss only after this; what it shows must be what is written.
     m_editor->takeTypedText(field);
-    const bool wasSortedByName = recordList().sortedByName();
-    const int newRow = recordList().setField(row, field, m_editor->value(field));
-    if (!wasSortedByName && recordList().sortedByName()) {
-        m_listView->header()->setSortIndicatorShown(false);
-        m_columnClicks.reset();
-    }
-    if (newRow != row)
-        m_listView->scrollTo(recordList().index(newRow, 0));
+    m_listView->setField(row, field, m_editor->value(field));
 }
 
 void MainWindow::commitFocusedEditor()
 {
     if (const int field = m_editor->focusedField())
         editorLeft(field);
-}
-
-void MainWindow::headerClicked(int section)
-{
-    commitFocusedEditor();
-    const Qt::SortOrder order = m_columnClicks.click(section);
-    recordList().sortByColumn(section, order);
-    m_listView->header()->setSortIndicatorShown(true);
-    m_listView->header()->setSortIndicator(section, order);
-    if (const int row = selectedRow(); row >= 0)
-        m_listView->scrollTo(recordList().index(row, 0));
 }
 
 void MainWindow::fillAges()

@@ -2,7 +2,7 @@
 
 #include "AppServices.h"
 #include "CommandContext.h"
-#include "records/ColumnSort.h"
+#include "RecordListView.h"
 #include "records/DatabaseStore.h"
 
 #include <QBoxLayout>
@@ -16,6 +16,7 @@ class BirthdayCommands;
 class ClipboardCommands;
 class ConfigDialog;
 class DataCommands;
+class DatabaseCommands;
 class HelpCommands;
 class MailCommands;
 class OutputCommands;
@@ -28,6 +29,7 @@ class QTreeView;
 class RecordCommands;
 class RecordEditorPanel;
 class RecordListModel;
+class RecordListView;
 class SearchCommands;
 class WebLookUpCommands;
 
@@ -122,19 +124,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildUi();
-    QTreeView* buildListView(QWidget* parent);
     void buildCommands(QBoxLayout* column, QBoxLayout* bottomRow);
     void buildMenu();
     void hideSwitchedOffCommands();
     void showSelectedRecord();
     void editorEntered(int field);
     void editorLeft(int field);
-    void headerClicked(int section);
     void applySettings();
     void showCount(bool pending = false);
     // The list can be worked on: read completely, with at least one record.
@@ -162,8 +161,8 @@ private:
     BirthdayCommands* m_birthdays = nullptr;
     RecordCommands* m_records = nullptr;
     DataCommands* m_data = nullptr;
-    ColumnSort::ClickState m_columnClicks;
-    QTreeView* m_listView = nullptr;
+    DatabaseCommands* m_database = nullptr;
+    RecordListView* m_listView = nullptr;
     QGroupBox* m_listGroup = nullptr;
     QLabel* m_countLabel = nullptr;
     QLabel* m_statusLabel = nullptr;
