@@ -3,7 +3,7 @@
 #include "AddressBook.h"
 #include "BirthdayCommands.h"
 #include "ClipboardCommands.h"
-#include "CommandTable.h"
+#include "CommandControls.h"
 #include "ConfigStartup.h"
 #include "DataCommands.h"
 #include "DatabaseCommands.h"
@@ -45,7 +45,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -72,7 +71,7 @@ MainWindow::MainWindow(Services services, LaunchOptions options, QWidget* parent
     m_data = new DataCommands(*this);
     m_database = new DatabaseCommands(*this);
     buildUi();
-    buildMenu();
+    addLoginReminderEntry();
     connect(m_book, &AddressBook::modifiedChanged, this, &MainWindow::updateSaveButton);
     // A large file takes a moment to read: the count shows as pending meanwhile.
     connect(m_book, &AddressBook::loadStarted, this, [this] {
@@ -131,7 +130,7 @@ void MainWindow::buildUi()
     groupLayout->addLayout(listColumn, 1);
     auto* buttonColumn = new QVBoxLayout;
     groupLayout->addLayout(buttonColumn);
-    buildCommands(buttonColumn, bottomRow);
+    m_controls = new CommandControls(*this, {m_listGroup, buttonColumn, bottomRow, m_editor, menuBar()});
     outer->addWidget(m_listGroup, 1);
 
     // A thin strip along the bottom edge tells at a glance whether the portable copy is running.
@@ -151,57 +150,9 @@ void MainWindow::buildUi()
     resize(1180, 780);
 }
 
-void MainWindow::buildCommands(QBoxLayout* column, QBoxLayout* bottomRow)
+void MainWindow::addLoginReminderEntry()
 {
-    using CommandTable::Spot;
-    for (const CommandTable::CommandButton& row : CommandTable::buttons(*this)) {
-        if (row.spot == Spot::Gap) {
-            column->addSpacing(12);
-            continue;
-        }
-        QAbstractButton* button = nullptr;
-        if (row.spot == Spot::Editor) {
-            button = m_editor->addButton(row.place, row.name, row.hint, QString::fromLatin1(row.icon), row.text);
-        } else {
-            button = new QPushButton(row.text, m_listGroup);
-            button->setObjectName(QString::fromLatin1(row.name));
-            if (row.spot == Spot::Column)
-                column->addWidget(button);
-            else if (row.spot == Spot::BottomRow)
-                bottomRow->addWidget(button);
-            else
-                button->hide();
-        }
-        connect(button, &QAbstractButton::clicked, this, row.command);
-        button->setEnabled(false);
-        m_lockedButtons.append(button);
-        if (!row.featureKey.isEmpty())
-            m_switchable[row.featureKey].append(button);
-    }
-    column->addStretch(1);
-    m_saveButton = m_listGroup->findChild<QPushButton*>(QStringLiteral("ButtonDatensatzAendern"));
-    m_quitButton = m_listGroup->findChild<QPushButton*>(QStringLiteral("ButtonBeenden"));
-}
-
-void MainWindow::buildMenu()
-{
-    for (const CommandTable::Menu& row : CommandTable::menus(*this)) {
-        QMenu* menu = menuBar()->addMenu(row.title);
-        menu->setObjectName(QString::fromLatin1(row.name));
-        for (const CommandTable::MenuEntry& entry : row.entries) {
-            if (entry.text.isEmpty()) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* action = menu->addAction(entry.text, this, entry.command);
-            action->setObjectName(QString::fromLatin1(entry.name));
-            if (!entry.featureKey.isEmpty())
-                m_switchable[entry.featureKey].append(action);
-        }
-    }
-    findChild<QAction*>(QStringLiteral("MenuDatensaetzeSpeichern"))->setShortcut(QKeySequence::Save);
-
-    QMenu* settings = findChild<QMenu*>(QStringLiteral("MenuEinstellungen"));
+    QMenu* settings = menuBar()->findChild<QMenu*>(QStringLiteral("MenuEinstellungen"));
     QAction* loginReminder = settings->addAction(QStringLiteral("Geburtstags-Erinnerung bei der Anmeldung"));
     loginReminder->setObjectName(QStringLiteral("ErinnerungBeiAnmeldung1"));
     loginReminder->setCheckable(true);
@@ -214,16 +165,7 @@ void MainWindow::buildMenu()
 
 void MainWindow::hideSwitchedOffCommands()
 {
-    for (auto it = m_switchable.cbegin(); it != m_switchable.cend(); ++it) {
-        if (m_book->settings().featureEnabled(it.key()))
-            continue;
-        for (QObject* command : it.value()) {
-            if (auto* widget = qobject_cast<QWidget*>(command))
-                widget->setVisible(false);
-            else if (auto* action = qobject_cast<QAction*>(command))
-                action->setVisible(false);
-        }
-    }
+    m_controls->hideSwitchedOff(m_book->settings());
     m_editor->setDaysLivedVisible(m_book->settings().featureEnabled(FeatureKey::AnzeigeLebtage));
 }
 
@@ -340,14 +282,13 @@ void MainWindow::setListChanged(bool changed)
 
 void MainWindow::updateSaveButton()
 {
-    m_saveButton->setEnabled(m_book->isModified() && m_commandsOpen);
+    m_controls->setSaveEnabled(m_book->isModified() && m_commandsOpen);
 }
 
 void MainWindow::lockCommands()
 {
     m_commandsOpen = false;
-    for (QAbstractButton* button : m_lockedButtons)
-        button->setEnabled(false);
+    m_controls->close();
 }
 
 void MainWindow::unlockCommands()
@@ -355,12 +296,11 @@ void MainWindow::unlockCommands()
     // Until a list has been read completely only "Beenden" opens, whatever command ran from the menu,
     // so nothing can be saved over a file that could not be read.
     if (!listReady()) {
-        m_quitButton->setEnabled(true);
+        m_controls->openQuitOnly();
         return;
     }
     m_commandsOpen = true;
-    for (QAbstractButton* button : m_lockedButtons)
-        button->setEnabled(button != m_saveButton || m_book->isModified());
+    m_controls->open(m_book->isModified());
 }
 
 void MainWindow::applySettings()

@@ -5,8 +5,6 @@
 #include "RecordListView.h"
 #include "records/DatabaseStore.h"
 
-#include <QBoxLayout>
-#include <QHash>
 #include <QMainWindow>
 #include <functional>
 
@@ -14,6 +12,7 @@ class AddressBook;
 class AddressRecord;
 class BirthdayCommands;
 class ClipboardCommands;
+class CommandControls;
 class ConfigDialog;
 class DataCommands;
 class DatabaseCommands;
@@ -128,8 +127,8 @@ protected:
 
 private:
     void buildUi();
-    void buildCommands(QBoxLayout* column, QBoxLayout* bottomRow);
-    void buildMenu();
+    // A checkable entry that shows whether the desktop starts the reminder at login.
+    void addLoginReminderEntry();
     void hideSwitchedOffCommands();
     void showSelectedRecord();
     void editorEntered(int field);
@@ -167,12 +166,8 @@ private:
     QLabel* m_countLabel = nullptr;
     QLabel* m_statusLabel = nullptr;
     QFrame* m_strip = nullptr;
-    QPushButton* m_saveButton = nullptr;
-    QPushButton* m_quitButton = nullptr;
     QPushButton* m_debugButton = nullptr;
-    // Every button the operation lock closes; "Abspeichern" among them.
-    QList<QAbstractButton*> m_lockedButtons;
-    QHash<QString, QList<QObject*>> m_switchable; // Funktionsaktivierung key -> its button and menu entry
+    CommandControls* m_controls = nullptr;
 
     bool m_commandsOpen = false;
     bool m_started = false;

@@ -1,0 +1,106 @@
+#include "CommandControls.h"
+
+#include "CommandTable.h"
+#include "MainWindow.h"
+#include "RecordEditorPanel.h"
+#include "config/Settings.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+
+CommandControls::CommandControls(MainWindow& window, const Places& places) : QObject(&window)
+{
+    makeButtons(window, places);
+    makeMenus(window, places.menuBar);
+}
+
+void CommandControls::makeButtons(MainWindow& window, const Places& places)
+{
+    using CommandTable::Spot;
+    for (const CommandTable::CommandButton& row : CommandTable::buttons(window)) {
+        if (row.spot == Spot::Gap) {
+            places.column->addSpacing(12);
+            continue;
+        }
+        QAbstractButton* button = nullptr;
+        if (row.spot == Spot::Editor) {
+            button = places.editor->addButton(row.place, row.name, row.hint, QString::fromLatin1(row.icon), row.text);
+        } else {
+            button = new QPushButton(row.text, places.buttonParent);
+            button->setObjectName(QString::fromLatin1(row.name));
+            if (row.spot == Spot::Column)
+                places.column->addWidget(button);
+            else if (row.spot == Spot::BottomRow)
+                places.bottomRow->addWidget(button);
+            else
+                button->hide();
+        }
+        connect(button, &QAbstractButton::clicked, &window, row.command);
+        button->setEnabled(false);
+        m_buttons.append(button);
+        if (!row.featureKey.isEmpty())
+            m_switchable[row.featureKey].append(button);
+    }
+    places.column->addStretch(1);
+    m_save = places.buttonParent->findChild<QPushButton*>(QStringLiteral("ButtonDatensatzAendern"));
+    m_quit = places.buttonParent->findChild<QPushButton*>(QStringLiteral("ButtonBeenden"));
+}
+
+void CommandControls::makeMenus(MainWindow& window, QMenuBar* menuBar)
+{
+    for (const CommandTable::Menu& row : CommandTable::menus(window)) {
+        QMenu* menu = menuBar->addMenu(row.title);
+        menu->setObjectName(QString::fromLatin1(row.name));
+        for (const CommandTable::MenuEntry& entry : row.entries) {
+            if (entry.text.isEmpty()) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(entry.text, &window, entry.command);
+            action->setObjectName(QString::fromLatin1(entry.name));
+            if (!entry.featureKey.isEmpty())
+                m_switchable[entry.featureKey].append(action);
+        }
+    }
+    menuBar->findChild<QAction*>(QStringLiteral("MenuDatensaetzeSpeichern"))->setShortcut(QKeySequence::Save);
+}
+
+void CommandControls::close()
+{
+    for (QAbstractButton* button : m_buttons)
+        button->setEnabled(false);
+}
+
+void CommandControls::open(bool saveable)
+{
+    for (QAbstractButton* button : m_buttons)
+        button->setEnabled(button != m_save || saveable);
+}
+
+void CommandControls::openQuitOnly()
+{
+    m_quit->setEnabled(true);
+}
+
+void CommandControls::setSaveEnabled(bool enabled)
+{
+    m_save->setEnabled(enabled);
+}
+
+void CommandControls::hideSwitchedOff(const Settings& settings)
+{
+    for (auto it = m_switchable.cbegin(); it != m_switchable.cend(); ++it) {
+        if (settings.featureEnabled(it.key()))
+            continue;
+        for (QObject* command : it.value()) {
+            if (auto* widget = qobject_cast<QWidget*>(command))
+                widget->setVisible(false);
+            else if (auto* action = qobject_cast<QAction*>(command))
+                action->setVisible(false);
+        }
+    }
+}
