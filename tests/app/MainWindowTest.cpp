@@ -10,6 +10,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
@@ -56,6 +59,36 @@ TEST_F(MainWindowFixture, FirstStartCreatesEverythingAndShowsOneEmptyRecord)
     EXPECT_TRUE(w.commandsOpen());
     EXPECT_FALSE(w.listChanged());
     EXPECT_FALSE(button("ButtonDatensatzAendern")->isEnabled());
+}
+
+TEST_F(MainWindowFixture, ShowingTheWindowStartsIt)
+{
+    data.write("daten.kx", line("Berg") + line("Adler"));
+    MainWindow& w = make();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.commandsOpen(); }, 5000));
+    EXPECT_EQ(count(), QStringLiteral("Anzahl: 2"));
+    EXPECT_EQ(w.recordList().record(0).field(1), QStringLiteral("Adler"));
+    EXPECT_EQ(w.selectedRow(), 0);
+    EXPECT_TRUE(w.listView().hasFocus());
+    EXPECT_TRUE(prompts.allConsumed());
+    EXPECT_TRUE(w.close());
+}
+
+TEST_F(MainWindowFixture, AShownWindowThatMustEndLeavesTheEventLoop)
+{
+    data.write("daten.kx", line("Berg"));
+    FolderLock firstWindow(data.path());
+    ASSERT_EQ(firstWindow.tryLock(), FolderLock::Result::Locked);
+    prompts.expectMessage("ist bereits geöffnet");
+    MainWindow& w = make();
+    QEventLoop loop;
+    QTimer::singleShot(5000, &loop, [&loop] { loop.exit(99); });
+    w.show();
+    EXPECT_EQ(loop.exec(), 0) << "the program's own exit, not the time-out";
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(prompts.allConsumed());
+    EXPECT_EQ(data.read("daten.kx"), line("Berg"));
 }
 
 TEST_F(MainWindowFixture, DecliningTheDatabaseEndsTheProgram)
