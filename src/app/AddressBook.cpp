@@ -73,8 +73,11 @@ bool AddressBook::save(QString* error, DatabaseStore::Overwrite overwrite)
             *error = QStringLiteral("die Datenbank-Datei wurde nicht eingelesen");
         return false;
     }
-    if (!m_store->save(m_records->records(), error, overwrite))
+    if (!m_store->save(m_records->records(), error, overwrite)) {
+        // The records are not in the file, whatever the list counted as before.
+        setModified(true);
         return false;
+    }
     setModified(false);
     return true;
 }

@@ -66,7 +66,7 @@ public:
     bool oldFormatLoaded() const { return m_store && m_store->oldFormatLoaded(); }
 
     // Rotates the backups and writes the list; afterwards the list counts as unchanged. On failure every
-    // file stays as it was, the list stays modified, and error says why.
+    // file stays as it was, the list counts as changed, and error says why.
     bool save(QString* error = nullptr, DatabaseStore::Overwrite overwrite = DatabaseStore::Overwrite::IfUnchanged);
 
 signals:

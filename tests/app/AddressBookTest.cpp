@@ -87,3 +87,16 @@ TEST_F(AddressBookFixture, ASaveClearsTheChangeAndSaysSo)
     EXPECT_EQ(dir.read("daten.kx"), databaseLine("Berta", ""));
     EXPECT_EQ(dir.read("daten1.bak"), databaseLine("Adam", ""));
 }
+
+TEST_F(AddressBookFixture, ARefusedSaveLeavesTheListChanged)
+{
+    dir.write("daten.kx", databaseLine("Adam", ""));
+    ASSERT_EQ(book.load(), AddressBook::LoadResult::Loaded);
+    dir.write("daten.kx", databaseLine("Adam", "") + databaseLine("Zander", "")); // another program
+    EXPECT_TRUE(book.changedOnDisk());
+    QString error;
+    EXPECT_FALSE(book.save(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(book.isModified()) << "its records are not in the file";
+    EXPECT_EQ(dir.read("daten.kx"), databaseLine("Adam", "") + databaseLine("Zander", ""));
+}
