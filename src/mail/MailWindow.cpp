@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -213,21 +214,27 @@ void MailWindow::refreshFiles()
         m_files->addItem(path);
 }
 
-void MailWindow::addAttachment()
+// The buttons stay closed while a question is open, and reopen however it ends.
+auto MailWindow::closedControls()
 {
     lockControls();
+    return qScopeGuard([this] { unlockControls(); });
+}
+
+void MailWindow::addAttachment()
+{
+    const auto closed = closedControls();
     const QString path = m_prompts.chooseOpenFile(QStringLiteral("Datei hinzufügen"), QString(),
                                                   {QStringLiteral("Alle Dateien (*)"), QString()});
     if (!path.isEmpty()) {
         m_attachments.append(path);
         refreshFiles();
     }
-    unlockControls();
 }
 
 void MailWindow::removeAttachment()
 {
-    lockControls();
+    const auto closed = closedControls();
     if (const QListWidgetItem* item = m_files->currentItem(); item && item->isSelected()) {
         const QString selected = item->text();
         for (qsizetype i = m_attachments.size() - 1; i >= 0; --i) {
@@ -236,14 +243,12 @@ void MailWindow::removeAttachment()
         }
         refreshFiles();
     }
-    unlockControls();
 }
 
 void MailWindow::openConfiguration()
 {
-    lockControls();
+    const auto closed = closedControls();
     m_dialogs.run(m_configuration);
-    unlockControls();
 }
 
 void MailWindow::sendMail()

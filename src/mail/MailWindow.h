@@ -58,6 +58,8 @@ protected:
 private:
     void lockControls();
     void unlockControls();
+    // Closes the buttons until the returned guard goes out of scope.
+    [[nodiscard]] auto closedControls();
     void refreshFiles();
     void sendFinished(MailSender::Outcome outcome, const QString& error);
     void refuseUnencodableBody();
