@@ -2,7 +2,7 @@
 # Installs what is missing, builds, runs the benchmarks at 1,000, 10,000 and 100,000 records, and then
 # measures the peak memory of the program itself with 100,000 records loaded. Extra arguments go to
 # Google Benchmark (for example --benchmark_filter=Search). Last, the hostile files of
-# scripts/measure-hostile-files.sh, measured from outside.
+# scripts/measure-hostile-files.sh, measured from outside, and the check beside Debian's "birthday".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -35,6 +35,10 @@ peak=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
 echo "peak resident memory: $((peak / 1024)) MB (target: under 300 MB)"
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
+
+echo
+echo "== kontura check beside the classic reminder, on the same people"
+scripts/measure-against-birthday.sh
 
 echo
 echo "== Hostile files: time and peak memory from outside"

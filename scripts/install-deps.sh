@@ -39,8 +39,9 @@ test_packages=(
   dbus libglib2.0-bin
   # tests/smoke/package.sh checks the package's desktop entry
   desktop-file-utils
-  # scripts/measure-hostile-files.sh (run by scripts/bench.sh): peak memory from /usr/bin/time
-  time
+  # scripts/measure-hostile-files.sh (run by scripts/bench.sh): peak memory from /usr/bin/time;
+  # scripts/measure-against-birthday.sh: the classic reminder the check is timed against
+  time birthday
 )
 
 case "$what" in
