@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, runs the benchmarks at 1,000, 10,000 and 100,000 records, and then
 # measures the peak memory of the program itself with 100,000 records loaded. Extra arguments go to
-# Google Benchmark (for example --benchmark_filter=Search). Last, the hostile files of
-# scripts/measure-hostile-files.sh, measured from outside, and the check beside Debian's "birthday".
+# Google Benchmark (for example --benchmark_filter=Search). Last, measured from outside: the check
+# beside Debian's "birthday" on the same people, and the hostile files of scripts/measure-hostile-files.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
