@@ -55,8 +55,8 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "Schreiben fehlgeschlagen: " << error << '\n';
         return 2;
     }
-    if (arguments.size() == 4 && (!QDir().mkpath(QFileInfo(arguments[3]).absolutePath()) ||
-                                  !writeBirthdays(arguments[3], records, &error))) {
+    if (arguments.size() == 4 &&
+        (!QDir().mkpath(QFileInfo(arguments[3]).absolutePath()) || !writeBirthdays(arguments[3], records, &error))) {
         QTextStream(stderr) << "Schreiben fehlgeschlagen: " << error << '\n';
         return 2;
     }

@@ -29,9 +29,9 @@ QString AddressBook::lockHolder() const
     return m_lock ? m_lock->holder() : QString();
 }
 
-std::optional<QList<AddressRecord>> AddressBook::readRecords(QString* error)
+std::optional<QList<AddressRecord>> AddressBook::readRecords(QString* error, DatabaseFile::FieldMask wanted)
 {
-    auto content = m_store->read(error);
+    auto content = m_store->read(error, wanted);
     if (!content)
         return std::nullopt;
     return std::move(content->records);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "records/AddressRecord.h"
+#include "records/DatabaseFile.h"
+#include "records/FieldCatalog.h"
 
 #include <QDate>
 #include <QList>
@@ -69,6 +71,12 @@ QStringList headers();
 // them with: each pass's few entries are then put in the order the list would give them, so the result
 // is the same without sorting every record first.
 QList<Entry> run(const QList<AddressRecord>& records, const Options& options, const QCollator* names = nullptr);
+
+// Every field run() and matches() read: the names, the mail addresses, the three dates and their switches.
+inline constexpr DatabaseFile::FieldMask kFieldsRead =
+    DatabaseFile::fieldMask({Field::NachnameFirma, Field::Vorname, Field::PeMail, Field::GeMail, Field::Geburtstag,
+                             Field::GeburtstagDeaktiviert, Field::Jahrestag, Field::JahrestagDeaktiviert,
+                             Field::Todestag, Field::TodestagDeaktiviert});
 
 // The header row and one row of cells per entry: the result table as the debug dump writes it.
 QList<QStringList> table(const QList<Entry>& entries);

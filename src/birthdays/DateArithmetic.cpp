@@ -18,46 +18,58 @@ int daysBetween(QDate a, QDate b)
     return int(std::llabs(a.daysTo(b)));
 }
 
+// Each of year(), month() and day() converts the whole date again; the check asks for them a hundred
+// thousand times.
+struct Parts
+{
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    explicit Parts(QDate date) { date.getDate(&y, &m, &d); }
+};
+
 } // namespace
 
 int daysUntilNext(QDate date, QDate today)
 {
-    const int m = date.month();
-    const int d = date.day();
-    const int y = today.year();
-    if (m == today.month()) {
-        if (d == today.day())
+    const auto [dateYear, m, d] = Parts(date);
+    const Parts now(today);
+    const int y = now.y;
+    if (m == now.m) {
+        if (d == now.d)
             return 0;
-        if (d > today.day())
-            return d - today.day();
+        if (d > now.d)
+            return d - now.d;
         return daysBetween(today, QDate(y + 1, m, d));
     }
-    if (m < today.month())
+    if (m < now.m)
         return daysBetween(today, dateOr(y + 1, m, d, 3, 1));
     return daysBetween(today, dateOr(y, m, d, 3, 1));
 }
 
 int daysSinceLast(QDate date, QDate today)
 {
-    const int m = date.month();
-    const int d = date.day();
-    const int y = today.year();
-    if (m == today.month()) {
-        if (d == today.day())
+    const auto [dateYear, m, d] = Parts(date);
+    const Parts now(today);
+    const int y = now.y;
+    if (m == now.m) {
+        if (d == now.d)
             return 0;
-        if (d < today.day())
-            return today.day() - d;
+        if (d < now.d)
+            return now.d - d;
         return daysBetween(dateOr(y - 1, m, d, 2, 28), today);
     }
-    if (m < today.month())
+    if (m < now.m)
         return daysBetween(dateOr(y, m, d, 2, 28), today);
     return daysBetween(dateOr(y - 1, m, d, 2, 28), today);
 }
 
 int ageInYears(QDate date, QDate today)
 {
-    int age = today.year() - date.year();
-    if (date.month() > today.month() || (date.month() == today.month() && date.day() > today.day()))
+    const Parts then(date);
+    const Parts now(today);
+    int age = now.y - then.y;
+    if (then.m > now.m || (then.m == now.m && then.d > now.d))
         --age;
     return age;
 }

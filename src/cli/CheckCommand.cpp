@@ -28,7 +28,7 @@ int run(const QStringList& arguments, const QString& programDirectory, QTextStre
         return 2;
     // Before the first save nothing can be due; a login script must stay quiet then.
     const auto data = TerminalData::load(parser, programDirectory, err, TerminalData::MissingDatabase::Empty,
-                                         TerminalData::Order::AsInFile);
+                                         TerminalData::Order::AsInFile, BirthdayCheck::kFieldsRead);
     if (!data)
         return 2;
 

@@ -80,7 +80,8 @@ std::optional<TerminalData> TerminalData::loadSettings(const QCommandLineParser&
 }
 
 std::optional<TerminalData> TerminalData::load(const QCommandLineParser& parser, const QString& programDirectory,
-                                               QTextStream& err, MissingDatabase missing, Order order)
+                                               QTextStream& err, MissingDatabase missing, Order order,
+                                               DatabaseFile::FieldMask fields)
 {
     auto data = loadSettings(parser, programDirectory, err);
     if (!data)
@@ -95,7 +96,7 @@ std::optional<TerminalData> TerminalData::load(const QCommandLineParser& parser,
     QString error;
     bool read = false;
     if (order == Order::AsInFile) {
-        if (auto records = book.readRecords(&error)) {
+        if (auto records = book.readRecords(&error, fields)) {
             data->records = std::move(*records);
             read = true;
         }

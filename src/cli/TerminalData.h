@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 #include "config/Settings.h"
 #include "records/AddressRecord.h"
+#include "records/DatabaseFile.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -38,9 +39,11 @@ public:
     };
 
     // Reads config.ini (the defaults when there is none) and the database. nullopt after a message on err.
+    // In the file's order, a command may ask for the fields it reads alone.
     static std::optional<TerminalData> load(const QCommandLineParser& parser, const QString& programDirectory,
                                             QTextStream& err, MissingDatabase missing = MissingDatabase::Error,
-                                            Order order = Order::ByName);
+                                            Order order = Order::ByName,
+                                            DatabaseFile::FieldMask fields = DatabaseFile::kAllFields);
     // The same without the records, for the imports: they read the database through its store.
     static std::optional<TerminalData> loadSettings(const QCommandLineParser& parser, const QString& programDirectory,
                                                     QTextStream& err);

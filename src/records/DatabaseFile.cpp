@@ -26,7 +26,7 @@ template <typename At> bool startsWithOldCaptions(qsizetype count, At at)
 
 } // namespace
 
-Content parse(QByteArrayView bytes, QChar separator)
+Content parse(QByteArrayView bytes, QChar separator, FieldMask wanted)
 {
     Content content;
     // Read straight from the bytes: the first 30 fields of a line are decoded into the record itself, and a
@@ -64,6 +64,14 @@ Content parse(QByteArrayView bytes, QChar separator)
         if (startsWithOldCaptions(qsizetype(count),
                                   [&](qsizetype i) { return QLatin1StringView(read[std::size_t(i)]); })) {
             content.oldFormatLoaded = true;
+            continue;
+        }
+        if (wanted != kAllFields) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (!(wanted & (FieldMask(1) << i)))
+                    fields[i] = {};
+            }
+            content.records.append(AddressRecord::fromWindows1252(read));
             continue;
         }
         const QByteArrayView beyond = cursor.position() >= 0 ? line.sliced(cursor.position() - 1) : QByteArrayView();

@@ -6,8 +6,21 @@
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
+
 // The database file: one record per line in the record line format, Windows-1252, CR LF.
 namespace DatabaseFile {
+
+// Which of the first 30 fields to decode: bit n-1 for field n.
+using FieldMask = quint32;
+inline constexpr FieldMask kAllFields = (FieldMask(1) << AddressRecord::kFieldCount) - 1;
+constexpr FieldMask fieldMask(std::initializer_list<int> fields)
+{
+    FieldMask mask = 0;
+    for (const int field : fields)
+        mask |= FieldMask(1) << (field - 1);
+    return mask;
+}
 
 struct Content
 {
@@ -19,7 +32,10 @@ struct Content
 // Reads every line (ended by CR LF, LF or a lone CR); drops header lines of older versions and rows that
 // came from empty lines. A file of nothing but empty lines therefore yields no records and !wasEmpty.
 // Time and memory grow with the file's size alone, whatever its lines hold.
-Content parse(QByteArrayView bytes, QChar separator);
+//
+// With wanted, only those fields are decoded, the others stay empty and nothing beyond field 30 is
+// kept: for commands that read a few fields and never write the records back.
+Content parse(QByteArrayView bytes, QChar separator, FieldMask wanted = kAllFields);
 
 // The file content for records in bytes, or why the records cannot be stored as they are (bytes stay
 // empty then): a field the line format cannot give back, a record the next load would take for an old

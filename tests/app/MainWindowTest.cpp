@@ -10,13 +10,12 @@
 
 #include <QAction>
 #include <QDir>
-#include <QEventLoop>
-#include <QTest>
-#include <QTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -82,10 +81,15 @@ TEST_F(MainWindowFixture, AShownWindowThatMustEndLeavesTheEventLoop)
     ASSERT_EQ(firstWindow.tryLock(), FolderLock::Result::Locked);
     prompts.expectMessage("ist bereits geöffnet");
     MainWindow& w = make();
-    QEventLoop loop;
-    QTimer::singleShot(5000, &loop, [&loop] { loop.exit(99); });
+    // The application's own loop, as the program runs it.
+    QTimer timeOut;
+    timeOut.setSingleShot(true);
+    QObject::connect(&timeOut, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    timeOut.start(5000);
     w.show();
-    EXPECT_EQ(loop.exec(), 0) << "the program's own exit, not the time-out";
+    EXPECT_EQ(QCoreApplication::exec(), 0) << "the program's own exit, not the time-out";
+    // The closed last window posted the application's quit, which the next test's loop would take.
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(prompts.allConsumed());
     EXPECT_EQ(data.read("daten.kx"), line("Berg"));

@@ -1,11 +1,14 @@
 #include "birthdays/BirthdayCheck.h"
 #include "birthdays/TableSort.h"
+#include "records/DatabaseFile.h"
 #include "records/FieldCatalog.h"
 #include "records/RecordListModel.h"
 #include "support/QtPrinters.h"
 #include "support/RecordBuilder.h"
 
 #include <QCollator>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -286,5 +289,42 @@ TEST(BirthdayCheck, AnEntryLeadsBackToRecordsWithTheSameNamesAndAddresses)
             person(c.last, "Anna", {{Field::PeMail, c.privateMail}, {Field::GeMail, c.businessMail}});
         EXPECT_EQ(BirthdayCheck::matches(entry, r), c.matches)
             << c.entryMail.toStdString() << " " << c.last.toStdString();
+    }
+}
+
+TEST(BirthdayCheck, RecordsReadWithItsFieldsAloneGiveTheSameResult)
+{
+    const QList<AddressRecord> records = {
+        person("Berg", "Anna",
+               {{Field::Geburtstag, "1971-06-17"}, {Field::PeMail, "anna@example.org"}, {Field::Strasse, "Weg 1"}}),
+        person("Dorn", "Carl", {{Field::Geburtstag, "1950-06-13"}, {Field::GeMail, "carl@example.org"}}),
+        person("Frei", "Eva", {{Field::Jahrestag, "2000-06-15"}, {Field::Sonstiges, "Notiz"}}),
+        person("Gold", "Ida", {{Field::Geburtstag, "1940-06-16"}, {Field::Todestag, "2010-06-20"}}),
+        person("Hahn", "Jan",
+               {{Field::Geburtstag, "1960-06-15"}, {Field::GeburtstagDeaktiviert, Field::flagText(true)}}),
+        person("Kern", "", {{Field::Geburtstag, "1604-06-14"}, {Field::PeMail, "k@x.de"}, {Field::GeMail, "k@y.de"}}),
+    };
+    QByteArray bytes;
+    ASSERT_TRUE(DatabaseFile::serialize(records, u'|', bytes).isEmpty());
+    const auto all = DatabaseFile::parse(bytes, u'|').records;
+    const auto few = DatabaseFile::parse(bytes, u'|', BirthdayCheck::kFieldsRead).records;
+    ASSERT_EQ(few.size(), all.size());
+    EXPECT_TRUE(few[0].field(Field::Strasse).isEmpty()) << "a field the check does not read is not decoded";
+
+    const QCollator names = RecordListModel::nameCollator();
+    const auto expected = BirthdayCheck::run(all, on(QDate(2026, 6, 15)), &names);
+    ASSERT_EQ(lines(expected), QStringList({
+                                   "-2\tGeburtstag: Carl Dorn wurde vor 2 Tagen 76 Jahre alt (13.06)",
+                                   "-1\tGeburtstag: Kern hatte gestern Geburtstag (14.06)",
+                                   "0\tJahrestag: Eva Frei - heute (15.06)",
+                                   "1\tGeburtstag: Ida Gold wäre morgen 86 Jahre alt (16.06)  (verstorben)",
+                                   "2\tGeburtstag: Anna Berg wird in 2 Tagen 55 Jahre alt (17.06)",
+                                   "5\tTodestag: Ida Gold - in 5 Tagen (20.06)",
+                               }));
+    EXPECT_EQ(BirthdayCheck::run(few, on(QDate(2026, 6, 15)), &names), expected);
+    for (const auto& entry : expected) {
+        EXPECT_TRUE(std::any_of(few.cbegin(), few.cend(), [&](const AddressRecord& r) {
+            return BirthdayCheck::matches(entry, r);
+        })) << qPrintable(entry.display);
     }
 }
