@@ -1,5 +1,6 @@
 #include "CommandControls.h"
 
+#include "BirthdayCommands.h"
 #include "CommandTable.h"
 #include "MainWindow.h"
 #include "RecordEditorPanel.h"
@@ -16,6 +17,7 @@ CommandControls::CommandControls(MainWindow& window, const Places& places) : QOb
 {
     makeButtons(window, places);
     makeMenus(window, places.menuBar);
+    addLoginReminderEntry(window, places.menuBar);
 }
 
 void CommandControls::makeButtons(MainWindow& window, const Places& places)
@@ -103,4 +105,17 @@ void CommandControls::hideSwitchedOff(const Settings& settings)
                 action->setVisible(false);
         }
     }
+}
+
+void CommandControls::addLoginReminderEntry(MainWindow& window, QMenuBar* menuBar)
+{
+    QMenu* settings = menuBar->findChild<QMenu*>(QStringLiteral("MenuEinstellungen"));
+    QAction* loginReminder = settings->addAction(QStringLiteral("Geburtstags-Erinnerung bei der Anmeldung"));
+    loginReminder->setObjectName(QStringLiteral("ErinnerungBeiAnmeldung1"));
+    loginReminder->setCheckable(true);
+    connect(loginReminder, &QAction::triggered, this,
+            [&window, loginReminder](bool on) { loginReminder->setChecked(window.birthdays().setLoginReminder(on)); });
+    // The entry may have been removed elsewhere (the desktop's own session settings), so look each time.
+    connect(settings, &QMenu::aboutToShow, this,
+            [&window, loginReminder] { loginReminder->setChecked(window.birthdays().loginReminderPresent()); });
 }

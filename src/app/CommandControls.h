@@ -44,6 +44,8 @@ public:
 private:
     void makeButtons(MainWindow& window, const Places& places);
     void makeMenus(MainWindow& window, QMenuBar* menuBar);
+    // A checkable entry that shows whether the desktop starts the reminder at login.
+    void addLoginReminderEntry(MainWindow& window, QMenuBar* menuBar);
 
     QList<QAbstractButton*> m_buttons;
     QPushButton* m_save = nullptr;

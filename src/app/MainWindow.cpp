@@ -71,7 +71,6 @@ MainWindow::MainWindow(Services services, LaunchOptions options, QWidget* parent
     m_data = new DataCommands(*this);
     m_database = new DatabaseCommands(*this);
     buildUi();
-    addLoginReminderEntry();
     connect(m_book, &AddressBook::modifiedChanged, this, &MainWindow::updateSaveButton);
     // A large file takes a moment to read: the count shows as pending meanwhile.
     connect(m_book, &AddressBook::loadStarted, this, [this] {
@@ -148,19 +147,6 @@ void MainWindow::buildUi()
     m_statusLabel->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(m_statusLabel, 1);
     resize(1180, 780);
-}
-
-void MainWindow::addLoginReminderEntry()
-{
-    QMenu* settings = menuBar()->findChild<QMenu*>(QStringLiteral("MenuEinstellungen"));
-    QAction* loginReminder = settings->addAction(QStringLiteral("Geburtstags-Erinnerung bei der Anmeldung"));
-    loginReminder->setObjectName(QStringLiteral("ErinnerungBeiAnmeldung1"));
-    loginReminder->setCheckable(true);
-    connect(loginReminder, &QAction::triggered, this,
-            [this, loginReminder](bool on) { loginReminder->setChecked(m_birthdays->setLoginReminder(on)); });
-    // The entry may have been removed elsewhere (the desktop's own session settings), so look each time.
-    connect(settings, &QMenu::aboutToShow, this,
-            [this, loginReminder] { loginReminder->setChecked(m_birthdays->loginReminderPresent()); });
 }
 
 void MainWindow::hideSwitchedOffCommands()

@@ -127,8 +127,6 @@ protected:
 
 private:
     void buildUi();
-    // A checkable entry that shows whether the desktop starts the reminder at login.
-    void addLoginReminderEntry();
     void hideSwitchedOffCommands();
     void showSelectedRecord();
     void editorEntered(int field);
