@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeView>
 
 #include <algorithm>
@@ -82,6 +83,12 @@ TEST_F(MainWindowFixture, AShownWindowThatMustEndLeavesTheEventLoop)
     ASSERT_EQ(firstWindow.tryLock(), FolderLock::Result::Locked);
     prompts.expectMessage("ist bereits geöffnet");
     MainWindow& w = make();
+    // The program's exit stops every event loop the process enters later too, until an application loop has run
+    // and returned: one that ends at once lets the tests after this one wait for signals again.
+    const auto clearExit = qScopeGuard([] {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    });
     QEventLoop loop;
     QTimer::singleShot(5000, &loop, [&loop] { loop.exit(99); });
     w.show();
