@@ -20,7 +20,8 @@ void ClipboardCommands::copyRecordToClipboard()
     m_context.setStatus(QStringLiteral("Datensatz wird in Zwischenablage kopiert!"));
     const QStringList lines =
         RecordTextBlock::lines(m_context.shownRecord(), m_context.book().settings().columnCaptions());
-    m_services.clipboard.setText(lines.join(QStringLiteral("\r\n")) + (lines.isEmpty() ? "" : "\r\n"));
+    const QString lineEnd = QStringLiteral("\r\n");
+    m_services.clipboard.setText(lines.join(lineEnd) + (lines.isEmpty() ? QString() : lineEnd));
     m_context.finishCommand(QStringLiteral("Datensatz erfolgreich in Zwischenablage kopiert!"));
 }
 

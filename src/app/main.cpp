@@ -90,7 +90,8 @@ void describe(QCoreApplication& app, QCommandLineParser& parser, const QCommandL
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(dataDir);
-    parser.addPositionalArgument(QStringLiteral("g"), QStringLiteral("Als Geburtstagserinnerung starten."), "[g]");
+    parser.addPositionalArgument(QStringLiteral("g"), QStringLiteral("Als Geburtstagserinnerung starten."),
+                                 QStringLiteral("[g]"));
 }
 
 } // namespace

@@ -176,7 +176,8 @@ QString personName(const AddressRecord& r)
 
 QStringList headers()
 {
-    return {"Anzeige", "Vorname", "Tage", "Alter", "E-Mail", "Geburtstag", "Nachname"};
+    return {QStringLiteral("Anzeige"), QStringLiteral("Vorname"),    QStringLiteral("Tage"),    QStringLiteral("Alter"),
+            QStringLiteral("E-Mail"),  QStringLiteral("Geburtstag"), QStringLiteral("Nachname")};
 }
 
 QList<Entry> run(const QList<AddressRecord>& records, const Options& options, const QCollator* names)

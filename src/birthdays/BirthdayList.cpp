@@ -10,8 +10,10 @@ namespace {
 
 QString monthName(const QString& month)
 {
-    static const QStringList names = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
-                                      "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+    static const QStringList names = {
+        QStringLiteral("Januar"),    QStringLiteral("Februar"), QStringLiteral("März"),     QStringLiteral("April"),
+        QStringLiteral("Mai"),       QStringLiteral("Juni"),    QStringLiteral("Juli"),     QStringLiteral("August"),
+        QStringLiteral("September"), QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Dezember")};
     if (month.size() != 2 || !month[0].isDigit() || !month[1].isDigit())
         return {};
     return names.value(month.toInt() - 1);
@@ -28,7 +30,8 @@ QString joined(const QString& first, const QString& second, const QString& separ
 
 QStringList headers()
 {
-    return {"Nachname", "Vorname", "Jahr", "Monat", "Tag", "Telefon", "Mobil"};
+    return {QStringLiteral("Nachname"), QStringLiteral("Vorname"), QStringLiteral("Jahr"), QStringLiteral("Monat"),
+            QStringLiteral("Tag"),      QStringLiteral("Telefon"), QStringLiteral("Mobil")};
 }
 
 QList<QStringList> table(const QList<AddressRecord>& records)

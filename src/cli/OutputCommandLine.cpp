@@ -151,7 +151,9 @@ int runExport(const QStringList& arguments, const QString& programDirectory, QTe
     if (const auto status = TerminalData::parse(parser, QStringLiteral("export"), arguments, out, err, 1))
         return *status;
     const QString kind = parser.positionalArguments().constFirst();
-    static const QStringList kinds = {"text", "addresses", "html", "csv", "vcard", "ical", "xlsx"};
+    static const QStringList kinds = {QStringLiteral("text"), QStringLiteral("addresses"), QStringLiteral("html"),
+                                      QStringLiteral("csv"),  QStringLiteral("vcard"),     QStringLiteral("ical"),
+                                      QStringLiteral("xlsx")};
     if (!kinds.contains(kind)) {
         err << "Unbekannte Art: " << kind << " (text, addresses, html, csv, vcard, ical oder xlsx)" << Qt::endl;
         return 2;

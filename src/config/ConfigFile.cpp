@@ -5,6 +5,16 @@
 #include "IniDocument.h"
 #include "PasswordScrambler.h"
 
+namespace {
+
+// A switch as config.ini spells it.
+QString switchText(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
 namespace ConfigFile {
 
 bool createDefault(const QString& path, QString* error)
@@ -43,7 +53,6 @@ bool writeValue(const QString& path, const QString& section, const QString& key,
     return document->save(path, error);
 }
 
-
 bool writeDialogValues(const QString& path, const DialogValues& values)
 {
     using namespace ConfigKeys;
@@ -62,7 +71,7 @@ bool writeDialogValues(const QString& path, const DialogValues& values)
 
     for (int n = 5; n <= 9; ++n)
         set(Dateien, datei(n), values.exportFiles.value(n - 5));
-    set(GeburtstagsCheck, QStringLiteral("AutoStartCheck"), values.autostartCheck ? "1" : "0");
+    set(GeburtstagsCheck, QStringLiteral("AutoStartCheck"), switchText(values.autostartCheck));
     if (!values.daysBefore)
         return stopHere();
     set(GeburtstagsCheck, QStringLiteral("GrenzeTageDavor"), *values.daysBefore);
@@ -71,11 +80,17 @@ bool writeDialogValues(const QString& path, const DialogValues& values)
     set(GeburtstagsCheck, QStringLiteral("GrenzeTageDanach"), *values.daysAfter);
 
     const MailSettings& m = values.mail;
-    const QStringList mailValues = QStringList{m.senderName,  m.senderAddress, m.replyTo,
-                                               m.smtpServer,  m.smtpPort,      m.accountName,
+    const QStringList mailValues = QStringList{m.senderName,
+                                               m.senderAddress,
+                                               m.replyTo,
+                                               m.smtpServer,
+                                               m.smtpPort,
+                                               m.accountName,
                                                PasswordScrambler::scrambleText(m.password),
-                                               m.copyTo,      m.blindCopyTo,   m.subject} +
-                                   m.templates.mid(0, 5) + QStringList{m.useExternalMailProgram ? "1" : "0"};
+                                               m.copyTo,
+                                               m.blindCopyTo,
+                                               m.subject} +
+                                   m.templates.mid(0, 5) + QStringList{switchText(m.useExternalMailProgram)};
     for (int i = 0; i < mailKeys().size(); ++i)
         set(MailKonfiguration, mailKeys()[i], mailValues.value(i));
     return document->save(path) && complete;

@@ -21,8 +21,9 @@ QString captionList(const IniDocument& ini, const QString& key)
 std::optional<Rgb> namedColour(const QString& value)
 {
     static const QList<std::pair<QString, Rgb>> names = {
-        {"rot", {255, 0, 0}},  {"gruen", {0, 255, 0}},      {"gelb", {255, 255, 0}},
-        {"blau", {0, 0, 255}}, {"silber", {192, 192, 192}}, {"orange", {255, 128, 0}},
+        {QStringLiteral("rot"), {255, 0, 0}},        {QStringLiteral("gruen"), {0, 255, 0}},
+        {QStringLiteral("gelb"), {255, 255, 0}},     {QStringLiteral("blau"), {0, 0, 255}},
+        {QStringLiteral("silber"), {192, 192, 192}}, {QStringLiteral("orange"), {255, 128, 0}},
     };
     const QString lowered = value.toLower();
     for (const auto& [name, rgb] : names) {

@@ -109,10 +109,10 @@ template <typename View, typename Take> void forEachLine(View text, Take take)
     qsizetype start = 0;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
-        if (text[i] != '\n' && text[i] != '\r')
+        if (text[i] != u'\n' && text[i] != u'\r')
             continue;
         take(text.sliced(start, i - start), ++number);
-        if (text[i] == '\r' && i + 1 < size && text[i + 1] == '\n')
+        if (text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }

@@ -289,8 +289,10 @@ QString decodeCharacters(QByteArrayView bytes, const QString& charset)
         return QString::fromLatin1(bytes);
     const QString name = charset.trimmed().toUpper();
     // ISO-8859-1 labels mostly stand for Windows-1252 text (as browsers read them), which fills 0x80-0x9F.
-    static const QSet<QString> westernEuropean = {"ISO-8859-1", "ISO8859-1", "LATIN1", "WINDOWS-1252",
-                                                  "CP1252",     "US-ASCII",  "ASCII",  "ANSI_X3.4-1968"};
+    static const QSet<QString> westernEuropean = {QStringLiteral("ISO-8859-1"), QStringLiteral("ISO8859-1"),
+                                                  QStringLiteral("LATIN1"),     QStringLiteral("WINDOWS-1252"),
+                                                  QStringLiteral("CP1252"),     QStringLiteral("US-ASCII"),
+                                                  QStringLiteral("ASCII"),      QStringLiteral("ANSI_X3.4-1968")};
     if (westernEuropean.contains(name))
         return Windows1252::decode(bytes);
     if (!name.isEmpty() && name != u"UTF-8" && name != u"UTF8") {

@@ -77,34 +77,35 @@ std::optional<QString> dateText(const QString& value, const Property& property)
 
 const QHash<QByteArray, QString>& noteLabels()
 {
+    using namespace Qt::StringLiterals;
     static const QHash<QByteArray, QString> labels = {
-        {"TITLE", "Position"},
-        {"ROLE", "Funktion"},
-        {"NICKNAME", "Spitzname"},
-        {"CATEGORIES", "Kategorien"},
-        {"IMPP", "Chat"},
-        {"RELATED", "Beziehung"},
-        {"GENDER", "Geschlecht"},
-        {"LANG", "Sprache"},
-        {"TZ", "Zeitzone"},
-        {"GEO", "Koordinaten"},
-        {"X-ABRELATEDNAMES", "Beziehung"},
-        {"X-SOCIALPROFILE", "Profil"},
-        {"X-TWITTER", "Twitter"},
-        {"X-MAIDENNAME", "Geburtsname"},
-        {"X-PHONETIC-FIRST-NAME", "Aussprache Vorname"},
-        {"X-PHONETIC-LAST-NAME", "Aussprache Nachname"},
-        {"X-AIM", "Chat (AIM)"},
-        {"X-ICQ", "Chat (ICQ)"},
-        {"X-JABBER", "Chat (Jabber)"},
-        {"X-MSN", "Chat (MSN)"},
-        {"X-YAHOO", "Chat (Yahoo)"},
-        {"X-SKYPE", "Chat (Skype)"},
-        {"X-SKYPE-USERNAME", "Chat (Skype)"},
-        {"X-GOOGLE-TALK", "Chat (Google Talk)"},
-        {"X-GTALK", "Chat (Google Talk)"},
-        {"X-QQ", "Chat (QQ)"},
-        {"X-GADUGADU", "Chat (Gadu-Gadu)"},
+        {"TITLE", u"Position"_s},
+        {"ROLE", u"Funktion"_s},
+        {"NICKNAME", u"Spitzname"_s},
+        {"CATEGORIES", u"Kategorien"_s},
+        {"IMPP", u"Chat"_s},
+        {"RELATED", u"Beziehung"_s},
+        {"GENDER", u"Geschlecht"_s},
+        {"LANG", u"Sprache"_s},
+        {"TZ", u"Zeitzone"_s},
+        {"GEO", u"Koordinaten"_s},
+        {"X-ABRELATEDNAMES", u"Beziehung"_s},
+        {"X-SOCIALPROFILE", u"Profil"_s},
+        {"X-TWITTER", u"Twitter"_s},
+        {"X-MAIDENNAME", u"Geburtsname"_s},
+        {"X-PHONETIC-FIRST-NAME", u"Aussprache Vorname"_s},
+        {"X-PHONETIC-LAST-NAME", u"Aussprache Nachname"_s},
+        {"X-AIM", u"Chat (AIM)"_s},
+        {"X-ICQ", u"Chat (ICQ)"_s},
+        {"X-JABBER", u"Chat (Jabber)"_s},
+        {"X-MSN", u"Chat (MSN)"_s},
+        {"X-YAHOO", u"Chat (Yahoo)"_s},
+        {"X-SKYPE", u"Chat (Skype)"_s},
+        {"X-SKYPE-USERNAME", u"Chat (Skype)"_s},
+        {"X-GOOGLE-TALK", u"Chat (Google Talk)"_s},
+        {"X-GTALK", u"Chat (Google Talk)"_s},
+        {"X-QQ", u"Chat (QQ)"_s},
+        {"X-GADUGADU", u"Chat (Gadu-Gadu)"_s},
     };
     return labels;
 }
@@ -130,7 +131,9 @@ bool isAnniversary(const QByteArray& name)
 // foreign one says something the record does not.
 bool isDomestic(const QString& country)
 {
-    static const QStringList names = {"Deutschland", "Germany", "DE", "DEU", "D", "Bundesrepublik Deutschland"};
+    static const QStringList names = {QStringLiteral("Deutschland"), QStringLiteral("Germany"),
+                                      QStringLiteral("DE"),          QStringLiteral("DEU"),
+                                      QStringLiteral("D"),           QStringLiteral("Bundesrepublik Deutschland")};
     return names.contains(country.trimmed(), Qt::CaseInsensitive);
 }
 

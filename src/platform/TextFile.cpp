@@ -25,13 +25,13 @@ template <typename View, typename ToString> QStringList linesOf(View text, ToStr
     qsizetype start = 0;
     const qsizetype size = text.size();
     while (start < size) {
-        qsizetype end = text.indexOf(Char('\n'), start);
+        qsizetype end = text.indexOf(Char(u'\n'), start);
         if (end < 0) {
             lines.append(toString(text.sliced(start)));
             break;
         }
         qsizetype lineEnd = end;
-        if (lineEnd > start && text[lineEnd - 1] == Char('\r'))
+        if (lineEnd > start && text[lineEnd - 1] == Char(u'\r'))
             --lineEnd;
         lines.append(toString(text.sliced(start, lineEnd - start)));
         start = end + 1;

@@ -32,8 +32,8 @@ public:
         if (m_pos < 0)
             return false;
         const qsizetype size = m_line.size();
-        if (m_pos < size && m_line[m_pos] == Char('"')) {
-            const qsizetype close = m_line.indexOf(Char('"'), m_pos + 1);
+        if (m_pos < size && m_line[m_pos] == Char(u'"')) {
+            const qsizetype close = m_line.indexOf(Char(u'"'), m_pos + 1);
             if (close < 0) {
                 field = m_line.sliced(m_pos + 1);
                 m_pos = -1;
