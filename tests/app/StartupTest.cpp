@@ -2,6 +2,7 @@
 #include "app/DatabaseStartup.h"
 #include "records/DatabaseStore.h"
 #include "support/ScriptedPrompts.h"
+#include "support/StorePaths.h"
 #include "support/TempDataDir.h"
 
 #include <QDir>
@@ -83,14 +84,7 @@ struct DatabaseStartupFixture : ::testing::Test
     TempDataDir programDir;
     ScriptedPrompts prompts;
     QStringList status;
-    DatabaseStore store{{dir.file("daten.kx"),
-                         dir.file("daten1.bak"),
-                         dir.file("daten2.bak"),
-                         dir.file("daten3.bak"),
-                         dir.file("config.ini"),
-                         dir.path(),
-                         {programDir.file("daten.kx")}},
-                        u';'};
+    DatabaseStore store{storePaths(dir, {programDir.file("daten.kx")}), u';'};
 
     bool run()
     {

@@ -1,5 +1,6 @@
 #include "records/DatabaseStore.h"
 #include "support/FileSizeLimit.h"
+#include "support/StorePaths.h"
 #include "support/TempDataDir.h"
 
 #include <QDir>
@@ -25,18 +26,10 @@ QByteArray line(const QString& name)
 struct StoreFixture : ::testing::Test
 {
     TempDataDir dir;
-    TempDataDir programDir;
 
     DatabaseStore makeStore(QChar separator = u'|')
     {
-        return DatabaseStore({dir.file("daten.kx"),
-                              dir.file("daten1.bak"),
-                              dir.file("daten2.bak"),
-                              dir.file("daten3.bak"),
-                              dir.file("config.ini"),
-                              dir.path(),
-                              {programDir.file("daten.kx")}},
-                             separator);
+        return DatabaseStore(storePaths(dir), separator);
     }
 };
 
