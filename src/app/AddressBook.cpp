@@ -29,9 +29,9 @@ QString AddressBook::lockHolder() const
     return m_lock ? m_lock->holder() : QString();
 }
 
-std::optional<QList<AddressRecord>> AddressBook::readRecords(QString* error, DatabaseFile::FieldMask wanted)
+std::optional<QList<AddressRecord>> AddressBook::readRecords(QString* error, const DatabaseFile::Selection& selection)
 {
-    auto content = m_store->read(error, wanted);
+    auto content = m_store->read(error, selection);
     if (!content)
         return std::nullopt;
     return std::move(content->records);

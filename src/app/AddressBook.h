@@ -53,9 +53,9 @@ public:
     LoadResult load(QString* error = nullptr,
                     RecordListModel::SearchTexts searchTexts = RecordListModel::SearchTexts::Make);
     // The file's records in the file's order, without the list: for commands that only read and report,
-    // which may ask for the fields they read alone.
+    // which may ask for the rows and fields they read alone.
     std::optional<QList<AddressRecord>> readRecords(QString* error = nullptr,
-                                                    DatabaseFile::FieldMask wanted = DatabaseFile::kAllFields);
+                                                    const DatabaseFile::Selection& selection = {});
     // The file has been read; only then may the list be saved over it.
     bool isLoaded() const { return m_loaded; }
 

@@ -9,10 +9,13 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 
 namespace BirthdayCheck {
 
 namespace {
+
+constexpr int kDateFields[] = {Field::Geburtstag, Field::Jahrestag, Field::Todestag};
 
 enum class Pass
 {
@@ -214,6 +217,60 @@ QList<Entry> run(const QList<AddressRecord>& records, const Options& options, co
     // Stable, so entries of the same day keep the pass and list order.
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.days < b.days; });
     return entries;
+}
+
+namespace {
+
+// The days of the year (month, day) that lie within reach of today: a date on any other day cannot be
+// due. Generous by two days on either side, and 29 February always counts, since in other years it
+// stands for 28 February or 1 March.
+class DaysInReach
+{
+public:
+    explicit DaysInReach(const Options& options)
+    {
+        m_days[2][29] = true;
+        const int back = std::max(options.daysAfter, 0) + 2;
+        const int ahead = std::max(options.daysBefore, 0) + 2;
+        if (back + ahead > 366) {
+            for (auto& month : m_days)
+                month.fill(true);
+            return;
+        }
+        for (int offset = -back; offset <= ahead; ++offset) {
+            const QDate day = options.today.addDays(offset);
+            m_days[std::size_t(day.month())][std::size_t(day.day())] = true;
+        }
+    }
+
+    // False only for a date field whose text run() would read as no date or as a day out of reach; any
+    // text this does not recognise is left to run().
+    bool mayBeDue(QByteArrayView text) const
+    {
+        if (text.isEmpty() || text == "1900-01-01")
+            return false;
+        if (text.size() < 10 || !digit(text[5]) || !digit(text[6]) || !digit(text[8]) || !digit(text[9]))
+            return true;
+        const int month = (text[5] - '0') * 10 + (text[6] - '0');
+        const int day = (text[8] - '0') * 10 + (text[9] - '0');
+        return month > 12 || day > 31 || m_days[std::size_t(month)][std::size_t(day)];
+    }
+
+private:
+    static bool digit(char c) { return c >= '0' && c <= '9'; }
+
+    std::array<std::array<bool, 32>, 13> m_days{};
+};
+
+} // namespace
+
+DatabaseFile::Selection recordsToRead(const Options& options)
+{
+    return {kFieldsRead, [reach = DaysInReach(options)](std::span<const QByteArrayView> fields) {
+                return std::any_of(std::begin(kDateFields), std::end(kDateFields), [&](int field) {
+                    return std::size_t(field) <= fields.size() && reach.mayBeDue(fields[std::size_t(field - 1)]);
+                });
+            }};
 }
 
 QList<QStringList> table(const QList<Entry>& entries)

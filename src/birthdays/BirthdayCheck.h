@@ -78,6 +78,10 @@ inline constexpr DatabaseFile::FieldMask kFieldsRead =
                              Field::GeburtstagDeaktiviert, Field::Jahrestag, Field::JahrestagDeaktiviert,
                              Field::Todestag, Field::TodestagDeaktiviert});
 
+// What run() needs of a database file, for a reader that decodes no more: the fields above, of the rows
+// whose dates may recur within the options' days. The others could give no entry.
+DatabaseFile::Selection recordsToRead(const Options& options);
+
 // The header row and one row of cells per entry: the result table as the debug dump writes it.
 QList<QStringList> table(const QList<Entry>& entries);
 

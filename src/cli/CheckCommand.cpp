@@ -26,15 +26,17 @@ int run(const QStringList& arguments, const QString& programDirectory, QTextStre
     const auto today = TerminalData::today(parser, err);
     if (!today)
         return 2;
-    // Before the first save nothing can be due; a login script must stay quiet then.
-    const auto data = TerminalData::load(parser, programDirectory, err, TerminalData::MissingDatabase::Empty,
-                                         TerminalData::Order::AsInFile, BirthdayCheck::kFieldsRead);
+    auto data = TerminalData::loadSettings(parser, programDirectory, err);
     if (!data)
+        return 2;
+    const auto options = BirthdayCheck::Options::from(data->settings, *today);
+    // Before the first save nothing can be due; a login script must stay quiet then.
+    if (!data->readRecords(err, TerminalData::MissingDatabase::Empty, TerminalData::Order::AsInFile,
+                           BirthdayCheck::recordsToRead(options)))
         return 2;
 
     const QCollator names = RecordListModel::nameCollator();
-    const auto entries =
-        BirthdayCheck::run(data->records, BirthdayCheck::Options::from(data->settings, *today), &names);
+    const auto entries = BirthdayCheck::run(data->records, options, &names);
     for (const auto& entry : entries)
         out << entry.daysCell() << '\t' << entry.display << '\n';
     out.flush();

@@ -80,34 +80,37 @@ std::optional<TerminalData> TerminalData::loadSettings(const QCommandLineParser&
 }
 
 std::optional<TerminalData> TerminalData::load(const QCommandLineParser& parser, const QString& programDirectory,
-                                               QTextStream& err, MissingDatabase missing, Order order,
-                                               DatabaseFile::FieldMask fields)
+                                               QTextStream& err, MissingDatabase missing, Order order)
 {
     auto data = loadSettings(parser, programDirectory, err);
-    if (!data)
+    if (!data || !data->readRecords(err, missing, order))
         return std::nullopt;
+    return data;
+}
+
+bool TerminalData::readRecords(QTextStream& err, MissingDatabase missing, Order order,
+                               const DatabaseFile::Selection& selection)
+{
     AddressBook book;
-    book.setLocation(data->paths);
-    book.setSettings(data->settings);
+    book.setLocation(paths);
+    book.setSettings(settings);
     const QString database = book.store().paths().database;
     // A dangling link is no fresh install: it stays an error.
     if (missing == MissingDatabase::Empty && !QFileInfo(database).isSymLink() && !book.store().exists())
-        return data;
+        return true;
     QString error;
     bool read = false;
     if (order == Order::AsInFile) {
-        if (auto records = book.readRecords(&error, fields)) {
-            data->records = std::move(*records);
+        if (auto found = book.readRecords(&error, selection)) {
+            records = std::move(*found);
             read = true;
         }
     } else if (book.load(&error, RecordListModel::SearchTexts::Skip) != AddressBook::LoadResult::Unreadable) {
         // The window sorts the list by name, and the results follow the list's order.
-        data->records = book.records().records();
+        records = book.records().records();
         read = true;
     }
-    if (!read) {
+    if (!read)
         err << "Die Datenbank-Datei " << database << " kann nicht gelesen werden: " << error << Qt::endl;
-        return std::nullopt;
-    }
-    return data;
+    return read;
 }

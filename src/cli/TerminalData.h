@@ -39,14 +39,17 @@ public:
     };
 
     // Reads config.ini (the defaults when there is none) and the database. nullopt after a message on err.
-    // In the file's order, a command may ask for the fields it reads alone.
     static std::optional<TerminalData> load(const QCommandLineParser& parser, const QString& programDirectory,
                                             QTextStream& err, MissingDatabase missing = MissingDatabase::Error,
-                                            Order order = Order::ByName,
-                                            DatabaseFile::FieldMask fields = DatabaseFile::kAllFields);
-    // The same without the records, for the imports: they read the database through its store.
+                                            Order order = Order::ByName);
+    // The same without the records, for the imports (they read the database through its store) and for
+    // commands that choose what to read by the settings.
     static std::optional<TerminalData> loadSettings(const QCommandLineParser& parser, const QString& programDirectory,
                                                     QTextStream& err);
+    // Then the records. In the file's order, a command may ask for the rows and fields it reads alone.
+    // False after a message on err.
+    bool readRecords(QTextStream& err, MissingDatabase missing, Order order,
+                     const DatabaseFile::Selection& selection = {});
 
     // The day given by --date, or today. nullopt after a message on err.
     static std::optional<QDate> today(const QCommandLineParser& parser, QTextStream& err);

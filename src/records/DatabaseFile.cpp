@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <iterator>
 
 namespace DatabaseFile {
@@ -26,8 +27,15 @@ template <typename At> bool startsWithOldCaptions(qsizetype count, At at)
 
 } // namespace
 
-Content parse(QByteArrayView bytes, QChar separator, FieldMask wanted)
+Content parse(QByteArrayView bytes, QChar separator, const Selection& selection)
 {
+    const FieldMask wanted = selection.fields;
+    // Fields after the last one wanted are not even looked for; the old captions lie before any of them.
+    const std::size_t fieldsRead =
+        wanted == kAllFields
+            ? AddressRecord::kFieldCount
+            : std::max<std::size_t>(std::size(Field::kOldHeaderCaptions), std::size_t(32 - std::countl_zero(wanted)));
+    bool anyRecord = false;
     Content content;
     // Read straight from the bytes: the first 30 fields of a line are decoded into the record itself, and a
     // field beyond 30 is never decoded.
@@ -52,7 +60,7 @@ Content parse(QByteArrayView bytes, QChar separator, FieldMask wanted)
 
         RecordLineFormat::FieldCursor cursor(line, separatorByte);
         std::size_t count = 0;
-        for (QByteArrayView field; count < fields.size() && cursor.next(field); ++count)
+        for (QByteArrayView field; count < fieldsRead && cursor.next(field); ++count)
             fields[count] = field;
         // A row from an empty line still counts for the "empty list" test, but is no record.
         if (count == 1 && fields[0].isEmpty()) {
@@ -66,6 +74,9 @@ Content parse(QByteArrayView bytes, QChar separator, FieldMask wanted)
             content.oldFormatLoaded = true;
             continue;
         }
+        anyRecord = true;
+        if (selection.rows && !selection.rows(read))
+            continue;
         if (wanted != kAllFields) {
             for (std::size_t i = 0; i < count; ++i) {
                 if (!(wanted & (FieldMask(1) << i)))
@@ -77,7 +88,7 @@ Content parse(QByteArrayView bytes, QChar separator, FieldMask wanted)
         const QByteArrayView beyond = cursor.position() >= 0 ? line.sliced(cursor.position() - 1) : QByteArrayView();
         content.records.append(AddressRecord::fromWindows1252(read, beyond));
     }
-    content.wasEmpty = content.records.isEmpty() && !emptyRow;
+    content.wasEmpty = !anyRecord && !emptyRow;
     return content;
 }
 

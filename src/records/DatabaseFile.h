@@ -6,7 +6,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
+#include <span>
 
 // The database file: one record per line in the record line format, Windows-1252, CR LF.
 namespace DatabaseFile {
@@ -22,6 +24,18 @@ constexpr FieldMask fieldMask(std::initializer_list<int> fields)
     return mask;
 }
 
+// The fields of one line as the file holds them (Windows-1252), before any is decoded: those up to the
+// last one a selection names.
+using RowFilter = std::function<bool(std::span<const QByteArrayView> fields)>;
+
+// What a reader wants of the file. By default every row and every field, as a list that is written back
+// must have them; a command that only reads may ask for less.
+struct Selection
+{
+    FieldMask fields = kAllFields; // the others stay empty, and nothing beyond field 30 is kept
+    RowFilter rows;                // when set, only the rows it accepts become records
+};
+
 struct Content
 {
     QList<AddressRecord> records; // in file order
@@ -33,9 +47,9 @@ struct Content
 // came from empty lines. A file of nothing but empty lines therefore yields no records and !wasEmpty.
 // Time and memory grow with the file's size alone, whatever its lines hold.
 //
-// With wanted, only those fields are decoded, the others stay empty and nothing beyond field 30 is
-// kept: for commands that read a few fields and never write the records back.
-Content parse(QByteArrayView bytes, QChar separator, FieldMask wanted = kAllFields);
+// With a selection, only those rows and fields are decoded: for commands that read a few fields of a
+// few rows and never write the records back. wasEmpty still speaks of the whole file.
+Content parse(QByteArrayView bytes, QChar separator, const Selection& selection = {});
 
 // The file content for records in bytes, or why the records cannot be stored as they are (bytes stay
 // empty then): a field the line format cannot give back, a record the next load would take for an old

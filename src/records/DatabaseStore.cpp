@@ -36,13 +36,13 @@ bool DatabaseStore::create(QString* error)
     return DatabaseFile::createEmpty(m_paths.database, error);
 }
 
-std::optional<DatabaseFile::Content> DatabaseStore::read(QString* error, DatabaseFile::FieldMask wanted)
+std::optional<DatabaseFile::Content> DatabaseStore::read(QString* error, const DatabaseFile::Selection& selection)
 {
     const auto bytes = TextFile::readBytes(m_paths.database, error);
     if (!bytes)
         return std::nullopt;
     remember(*bytes);
-    DatabaseFile::Content content = DatabaseFile::parse(*bytes, m_separator, wanted);
+    DatabaseFile::Content content = DatabaseFile::parse(*bytes, m_separator, selection);
     m_oldFormatLoaded = content.oldFormatLoaded;
     return content;
 }

@@ -40,10 +40,9 @@ public:
     // Creates the file with one line of 29 "|" (replacing any file of that name).
     bool create(QString* error = nullptr);
 
-    // The records of the file, or nullopt when it cannot be read. Records read with fewer fields than
-    // all must not be saved.
-    std::optional<DatabaseFile::Content> read(QString* error = nullptr,
-                                              DatabaseFile::FieldMask wanted = DatabaseFile::kAllFields);
+    // The records of the file, or nullopt when it cannot be read. Records read with less than the whole
+    // selection must not be saved.
+    std::optional<DatabaseFile::Content> read(QString* error = nullptr, const DatabaseFile::Selection& selection = {});
 
     // Removes the temporary files a save left behind when its process was killed. Only for the one
     // writer that holds the data folder's lock: another writer's file would be in use.

@@ -1,6 +1,7 @@
 #include "birthdays/BirthdayCheck.h"
 #include "birthdays/TableSort.h"
 #include "records/DatabaseFile.h"
+#include "records/DateText.h"
 #include "records/FieldCatalog.h"
 #include "records/RecordListModel.h"
 #include "support/QtPrinters.h"
@@ -307,7 +308,7 @@ TEST(BirthdayCheck, RecordsReadWithItsFieldsAloneGiveTheSameResult)
     QByteArray bytes;
     ASSERT_TRUE(DatabaseFile::serialize(records, u'|', bytes).isEmpty());
     const auto all = DatabaseFile::parse(bytes, u'|').records;
-    const auto few = DatabaseFile::parse(bytes, u'|', BirthdayCheck::kFieldsRead).records;
+    const auto few = DatabaseFile::parse(bytes, u'|', {BirthdayCheck::kFieldsRead}).records;
     ASSERT_EQ(few.size(), all.size());
     EXPECT_TRUE(few[0].field(Field::Strasse).isEmpty()) << "a field the check does not read is not decoded";
 
@@ -326,5 +327,49 @@ TEST(BirthdayCheck, RecordsReadWithItsFieldsAloneGiveTheSameResult)
         EXPECT_TRUE(std::any_of(few.cbegin(), few.cend(), [&](const AddressRecord& r) {
             return BirthdayCheck::matches(entry, r);
         })) << qPrintable(entry.display);
+    }
+}
+
+// Skipping rows by their raw dates must never lose an entry: whatever the day, the window and the
+// spelling of the dates, the rows read give the result all rows give.
+TEST(BirthdayCheck, RowsSkippedByTheirDatesGiveNoEntry)
+{
+    QList<AddressRecord> records;
+    const int fields[] = {Field::Geburtstag, Field::Jahrestag, Field::Todestag};
+    // Every day of a leap year, in turn a birthday, an anniversary and a date of death.
+    for (QDate day(2000, 1, 1); day.year() == 2000; day = day.addDays(1)) {
+        const int field = fields[day.dayOfYear() % 3];
+        records.append(person(QString::number(day.dayOfYear()), "A", {{field, DateText::format(day)}}));
+    }
+    // Dates without a year, the empty date, and spellings the check reads although they are no ISO dates.
+    for (const char* text : {"1604-02-29", "1604-12-31", "1900-01-01", "1971-+3-09", "1971-03-+9", "1971-03-9",
+                             "1971-3-09", "71-03-09", "1971-03-09 Uhr", "1971.03.09", "", "1971-13-01", "ÿ971-03-09"})
+        records.append(person("Sonder", text, {{Field::Geburtstag, text}}));
+    QByteArray bytes;
+    ASSERT_TRUE(DatabaseFile::serialize(records, u'|', bytes).isEmpty());
+    const auto all = DatabaseFile::parse(bytes, u'|').records;
+
+    struct Window
+    {
+        int before;
+        int after;
+    };
+    // A day a week through a year, and the days around the turn of the year and 29 February.
+    QList<QDate> days;
+    for (QDate day(2027, 1, 3); day.year() == 2027; day = day.addDays(7))
+        days.append(day);
+    for (const int year : {2027, 2028})
+        days += {QDate(year, 1, 1), QDate(year, 2, 27), QDate(year, 2, 28), QDate(year, 3, 1), QDate(year, 12, 31)};
+    days.append(QDate(2028, 2, 29));
+    for (const Window window : {Window{10, 4}, Window{0, 0}, Window{60, 30}, Window{400, 0}, Window{-3, -1}}) {
+        for (const QDate day : std::as_const(days)) {
+            const BirthdayCheck::Options options = on(day, window.before, window.after);
+            const auto few = DatabaseFile::parse(bytes, u'|', BirthdayCheck::recordsToRead(options)).records;
+            ASSERT_EQ(BirthdayCheck::run(few, options), BirthdayCheck::run(all, options))
+                << qPrintable(day.toString(Qt::ISODate)) << " " << window.before << "/" << window.after;
+            if (window.before == 10) {
+                EXPECT_LT(few.size(), 40) << "rows out of reach are skipped";
+            }
+        }
     }
 }

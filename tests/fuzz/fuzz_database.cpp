@@ -1,7 +1,8 @@
 // The database reader on arbitrary bytes: it never fails, every record has at least 30 fields, none is
 // taken for an old header line, no field holds what the line format cannot carry (a CR ends a line), and
 // so the writer accepts every record read and what it writes reads back as the same records. Fields beyond
-// 30 are kept as their line's bytes.
+// 30 are kept as their line's bytes. A reader that selects rows and fields gets the same records, less
+// the rows and fields it left out.
 #include "FuzzCheck.h"
 #include "records/DatabaseFile.h"
 #include "records/FieldCatalog.h"
@@ -30,6 +31,24 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         FUZZ_CHECK(!beyond.contains('\n') && !beyond.contains('\r'));
     }
     FUZZ_CHECK(!content.wasEmpty || content.records.isEmpty());
+
+    // Some fields, of the rows whose first field has an even length (the raw bytes count as the text does).
+    const DatabaseFile::FieldMask fields = (0x2AAAAAAAu >> (data[0] % 4 / 2)) & DatabaseFile::kAllFields;
+    const DatabaseFile::Content selected = DatabaseFile::parse(
+        bytes, separator, {fields, [](std::span<const QByteArrayView> raw) { return raw.front().size() % 2 == 0; }});
+    QList<AddressRecord> expected;
+    for (const AddressRecord& record : content.records) {
+        if (record.fieldView(1).size() % 2 != 0)
+            continue;
+        QStringList kept = record.fields();
+        for (int i = 0; i < AddressRecord::kFieldCount; ++i) {
+            if (!(fields & (1u << i)))
+                kept[i].clear();
+        }
+        expected.append(AddressRecord(kept));
+    }
+    FUZZ_CHECK(selected.records == expected);
+    FUZZ_CHECK(selected.wasEmpty == content.wasEmpty && selected.oldFormatLoaded == content.oldFormatLoaded);
 
     QByteArray written;
     const QString refused = DatabaseFile::serialize(content.records, separator, written);
