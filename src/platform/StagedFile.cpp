@@ -178,8 +178,6 @@ QString StagedFile::temporaryPattern(const QString& fileName)
 
 bool StagedFile::open(std::optional<QFileDevice::Permissions> permissions)
 {
-    const QFileInfo target(m_target);
-    const QString folder = target.absolutePath();
     struct stat old
     {
     };
@@ -190,28 +188,49 @@ bool StagedFile::open(std::optional<QFileDevice::Permissions> permissions)
         mode = old.st_mode & 07777;
     // Created with its final permissions: a file for the owner only is never open to others, not even
     // empty, since a reader who opened it then would go on reading what is written later.
-    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        // Hidden, beside the target (a rename never crosses file systems), and never an existing name.
-        m_temporary = folder + QStringLiteral("/.") + target.fileName() + u'.' +
-                      QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
-        m_fd = ::open(QFile::encodeName(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                      mode.value_or(0666));
-        if (m_fd < 0 && errno != EEXIST) {
-            const int error = errno;
-            m_temporary.clear();
-            return fail(QStringLiteral("Die Datei %1 kann nicht angelegt werden"), error);
-        }
-    }
-    if (m_fd < 0) {
-        m_temporary.clear();
-        return fail(QStringLiteral("Die Datei %1 kann nicht angelegt werden"), EEXIST);
-    }
+    const bool made = makeTemporary([&](const QByteArray& name) {
+        m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
+        return m_fd >= 0;
+    });
+    if (!made)
+        return fail(QStringLiteral("Die Datei %1 kann nicht angelegt werden"), errno);
 
     // The umask may have taken bits away; the new file gets exactly the intended ones.
     if (mode && ::fchmod(m_fd, *mode) != 0)
         return fail(QStringLiteral("Die Rechte der Datei %1 können nicht gesetzt werden"), errno);
     m_device = std::make_unique<Device>(*this);
     return true;
+}
+
+bool StagedFile::makeTemporary(const std::function<bool(const QByteArray& name)>& create)
+{
+    const QFileInfo target(m_target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // Hidden, beside the target (a rename never crosses file systems), and never an existing name.
+        m_temporary = target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'.' +
+                      QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+        if (create(QFile::encodeName(m_temporary)))
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    const int error = errno;
+    m_temporary.clear();
+    errno = error;
+    return false;
+}
+
+bool StagedFile::stageExisting(const QString& source)
+{
+    const QByteArray name = QFile::encodeName(source);
+    struct stat info
+    {
+    };
+    // A link, or a file with other names, may be written in place by whoever made them.
+    if (!m_temporary.isEmpty() || ::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)
+        return false;
+    return makeTemporary(
+        [&](const QByteArray& temporary) { return ::link(name.constData(), temporary.constData()) == 0; });
 }
 
 QIODevice& StagedFile::device()

@@ -4,6 +4,7 @@
 #include <QFileDevice>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,11 @@ public:
     // replaces, else the usual ones for a new file.
     bool open(std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
+    // Instead of open(), write() and finish(): stages source itself under a second name, when it is a
+    // regular file of one name on the target's file system, so its bytes need no copy. Meant for files
+    // that are only ever replaced whole, never written in place. False, with nothing staged, otherwise.
+    bool stageExisting(const QString& source);
+
     // Buffered writing; the first failure sticks, and every later write fails too.
     QIODevice& device();
     bool write(QByteArrayView bytes);
@@ -54,6 +60,8 @@ public:
 private:
     class Device;
     bool fail(const QString& what, int errorNumber);
+    // A new hidden name beside the target; the file is made by create, which says no with errno.
+    bool makeTemporary(const std::function<bool(const QByteArray& name)>& create);
 
     QString m_target;
     QString m_temporary;

@@ -15,6 +15,20 @@
 #include <type_traits>
 #include <utility>
 
+namespace {
+
+// std::popcount becomes a library call on the baseline x86-64 that Debian builds for; these few
+// instructions are what every field access counts with.
+constexpr int bitCount(quint32 v)
+{
+    v = v - ((v >> 1) & 0x55555555u);
+    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+    return int((((v + (v >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
+static_assert(bitCount(0) == 0 && bitCount(1) == 1 && bitCount(0x3FFFFFFFu) == 30 && bitCount(0xFFFFFFFFu) == 32);
+
+} // namespace
+
 // The header, the search text (first, so that a search reads it from the header's cache line on), then
 // for each set field where it ends (16 bits each, or 32 when the characters do not fit in 16), the
 // characters of the set fields one after the other and the bytes beyond field 30. Where each part lies
@@ -33,7 +47,7 @@ struct AddressRecord::Block
     // The ends start at a multiple of 4 after the search text.
     static qsizetype searchSpace(quint32 searchSize) { return (qsizetype(searchSize) + 3) & ~qsizetype(3); }
 
-    int setFields() const { return std::popcount(mask & kFieldBits); }
+    int setFields() const { return bitCount(mask & kFieldBits); }
     bool wide() const { return mask & kWideEnds; }
     qsizetype endsSize() const { return qsizetype(setFields()) * (wide() ? 4 : 2); }
     const char* searchBytes() const { return reinterpret_cast<const char*>(this + 1); }
@@ -104,7 +118,7 @@ AddressRecord::Block* AddressRecord::build(std::span<const View> fields, QByteAr
     if (charCount > std::numeric_limits<quint16>::max())
         mask |= Block::kWideEnds;
     const qsizetype endWidth = (mask & Block::kWideEnds) ? 4 : 2;
-    const qsizetype endsSize = std::popcount(mask & Block::kFieldBits) * endWidth;
+    const qsizetype endsSize = bitCount(mask & Block::kFieldBits) * endWidth;
     const quint32 searchBytes = checkedSize(searchSize);
     Block* block = Block::allocate(Block::searchSpace(searchBytes) + endsSize + chars * 2 + beyond.size());
     block->mask = mask;
@@ -208,16 +222,27 @@ QStringView AddressRecord::fieldView(int number) const
     const quint32 bit = 1u << (number - 1);
     if (!(d->mask & bit))
         return {};
-    const int index = std::popcount(d->mask & (bit - 1));
+    const int index = bitCount(d->mask & (bit - 1));
     const quint32 begin = index > 0 ? d->end(index - 1) : 0;
     return QStringView(d->characters() + begin, qsizetype(d->end(index) - begin));
 }
 
 std::array<QStringView, AddressRecord::kFieldCount> AddressRecord::fieldViews() const
 {
-    std::array<QStringView, kFieldCount> views;
-    for (int n = 1; n <= kFieldCount; ++n)
-        views[std::size_t(n - 1)] = fieldView(n);
+    std::array<QStringView, kFieldCount> views{};
+    if (!d)
+        return views;
+    // One walk along the ends: the set fields lie one after the other.
+    const char16_t* characters = d->characters();
+    quint32 begin = 0;
+    int index = 0;
+    for (std::size_t n = 0; n < views.size(); ++n) {
+        if (!(d->mask & (1u << n)))
+            continue;
+        const quint32 end = d->end(index++);
+        views[n] = QStringView(characters + begin, qsizetype(end - begin));
+        begin = end;
+    }
     return views;
 }
 

@@ -71,9 +71,11 @@ public:
     // Where the record's content lies (null for an empty one), for a loop that asks for it in advance.
     const void* storage() const { return d; }
 
+    // Every field at once, field n at index n - 1: one walk instead of thirty look-ups.
+    std::array<QStringView, kFieldCount> fieldViews() const;
+
 private:
     struct Block;
-    std::array<QStringView, kFieldCount> fieldViews() const;
     explicit AddressRecord(Block* block) : d(block) {}
     template <typename View>
     static Block* build(std::span<const View> fields, QByteArrayView beyond, qsizetype searchSize);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <iterator>
 
 namespace DatabaseFile {
@@ -164,52 +165,94 @@ QString serializeAsText(const QList<AddressRecord>& records, QChar separator, QB
 
 } // namespace
 
+namespace {
+
+// One field as its line holds it, encoded, in quotes when it holds the separator, in a single pass over
+// its characters. False, with out partly written, when the field needs the careful way: a character
+// without a Windows-1252 byte, or anything unstorable() refuses.
+bool writeField(QStringView value, char16_t separator, char*& out)
+{
+    char* const start = out;
+    bool quote = false;
+    bool holdsSeparator = false;
+    for (const QChar character : value) {
+        const char16_t c = character.unicode();
+        holdsSeparator = holdsSeparator || c == separator;
+        if (c < 0x80) {
+            if (c == u'\n' || c == u'\r')
+                return false;
+            quote = quote || c == u'"';
+            *out++ = char(c);
+        } else if (const std::optional<char> byte = Windows1252::byteOf(character)) {
+            *out++ = *byte;
+        } else {
+            return false;
+        }
+    }
+    if (value.startsWith(u'"') || (quote && holdsSeparator))
+        return false;
+    if (holdsSeparator) {
+        std::memmove(start + 1, start, std::size_t(out - start));
+        *start = '"';
+        ++out;
+        *out++ = '"';
+    }
+    return true;
+}
+
+// The lines of all records, each read once; false at the first record that needs the careful way.
+bool writeLines(const QList<AddressRecord>& records, QChar separator, char separatorByte, QByteArray& bytes)
+{
+    bytes.resize(records.size() * 128);
+    qsizetype used = 0;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        // A big list lives all over the heap: its next records are asked for while this one is written.
+        if (i + 4 < records.size())
+            __builtin_prefetch(records[i + 4].storage());
+        const AddressRecord& r = records[i];
+        if (beyondRewritten(r, separatorByte))
+            return false;
+        const auto values = r.fieldViews();
+        if (startsWithOldCaptions(AddressRecord::kFieldCount, [&](qsizetype n) { return values[std::size_t(n)]; }))
+            return false;
+        const QByteArrayView beyond = r.fieldsBeyond();
+        // Room for the line with every field in quotes.
+        qsizetype most = 3 * AddressRecord::kFieldCount + beyond.size() + 2;
+        for (const QStringView value : values)
+            most += value.size();
+        if (bytes.size() - used < most)
+            bytes.resize(std::max(used + most, bytes.size() * 2));
+        char* at = bytes.data() + used;
+        for (std::size_t n = 0; n < values.size(); ++n) {
+            if (n > 0)
+                *at++ = separatorByte;
+            if (!writeField(values[n], separator.unicode(), at))
+                return false;
+        }
+        at = std::copy(beyond.cbegin(), beyond.cend(), at);
+        *at++ = '\r';
+        *at++ = '\n';
+        used = at - bytes.constData();
+    }
+    bytes.resize(used);
+    return true;
+}
+
+} // namespace
+
 QString serialize(const QList<AddressRecord>& records, QChar separator, QByteArray& bytes)
 {
+    const std::optional<char> separatorByte = Windows1252::byteOf(separator);
+    if (separatorByte && writeLines(records, separator, *separatorByte, bytes))
+        return {};
+    // The careful way finds what stopped the quick one and says so, or writes fields anew.
     bytes.clear();
     for (const AddressRecord& r : records) {
         // Written as it is, such a record would come back changed or not at all at the next load.
         if (QString reason = unstorable(r, separator); !reason.isEmpty())
             return reason;
     }
-    const std::optional<char> separatorByte = Windows1252::byteOf(separator);
-    if (!separatorByte || std::any_of(records.cbegin(), records.cend(),
-                                      [&](const AddressRecord& r) { return beyondRewritten(r, separatorByte); }))
-        return serializeAsText(records, separator, bytes);
-
-    // Encoded straight into the file's bytes, their size known in advance: the list's text never
-    // exists a second time, however long its lines are.
-    qsizetype size = 0;
-    for (const AddressRecord& r : records) {
-        size += AddressRecord::kFieldCount - 1 + r.fieldsBeyond().size() + 2;
-        for (int number = 1; number <= AddressRecord::kFieldCount; ++number) {
-            const QStringView value = r.fieldView(number);
-            size += value.size() + (value.contains(separator) ? 2 : 0);
-        }
-    }
-    bytes.resize(size);
-    char* at = bytes.data();
-    for (const AddressRecord& r : records) {
-        for (int number = 1; number <= AddressRecord::kFieldCount; ++number) {
-            if (number > 1)
-                *at++ = *separatorByte;
-            const QStringView value = r.fieldView(number);
-            const bool quoted = value.contains(separator);
-            if (quoted)
-                *at++ = '"';
-            if (!Windows1252::encodeInto(value, at))
-                return serializeAsText(records, separator, bytes);
-            at += value.size();
-            if (quoted)
-                *at++ = '"';
-        }
-        const QByteArrayView beyond = r.fieldsBeyond();
-        at = std::copy(beyond.cbegin(), beyond.cend(), at);
-        *at++ = '\r';
-        *at++ = '\n';
-    }
-    Q_ASSERT(at == bytes.data() + bytes.size());
-    return {};
+    return serializeAsText(records, separator, bytes);
 }
 
 bool write(const QString& path, const QList<AddressRecord>& records, QChar separator, QString* error)

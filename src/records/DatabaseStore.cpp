@@ -131,10 +131,22 @@ bool DatabaseStore::save(const QList<AddressRecord>& records, QString* error, Ov
         return false;
     }
     std::vector<std::unique_ptr<StagedFile>> copies;
-    const auto stage = [&](const QString& source, const QString& target) {
+    enum class Rotated
+    {
+        No,
+        Yes
+    };
+    const auto stage = [&](const QString& source, const QString& target, Rotated rotated = Rotated::Yes) {
         if (!QFileInfo::exists(source))
             return true;
         // A link planted where a copy belongs is replaced, never written through.
+        auto link = std::make_unique<StagedFile>(target, StagedFile::Links::Replace);
+        // The rotated files are only ever replaced whole, so a backup can be a second name of the file
+        // before it: the bytes are not copied, and after the renames every file has one name again.
+        if (rotated == Rotated::Yes && link->stageExisting(source)) {
+            copies.push_back(std::move(link));
+            return true;
+        }
         auto copy = TextFile::stageCopy(source, target, StagedFile::Links::Replace, error);
         if (!copy)
             return false;
@@ -146,8 +158,8 @@ bool DatabaseStore::save(const QList<AddressRecord>& records, QString* error, Ov
         return false;
     if (m_oldFormatLoaded) {
         const QFileInfo db(m_paths.database);
-        if (!stage(m_paths.database, db.absolutePath() + QStringLiteral("/alt-1-3-") + db.fileName()) ||
-            !stage(m_paths.configFile, m_paths.dataDirectory + QStringLiteral("alt-1-3-config.ini")))
+        if (!stage(m_paths.database, db.absolutePath() + QStringLiteral("/alt-1-3-") + db.fileName(), Rotated::No) ||
+            !stage(m_paths.configFile, m_paths.dataDirectory + QStringLiteral("alt-1-3-config.ini"), Rotated::No))
             return false;
     }
 

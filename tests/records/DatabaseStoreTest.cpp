@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,10 +28,7 @@ struct StoreFixture : ::testing::Test
 {
     TempDataDir dir;
 
-    DatabaseStore makeStore(QChar separator = u'|')
-    {
-        return DatabaseStore(storePaths(dir), separator);
-    }
+    DatabaseStore makeStore(QChar separator = u'|') { return DatabaseStore(storePaths(dir), separator); }
 };
 
 } // namespace
@@ -46,6 +44,14 @@ TEST_F(StoreFixture, ThreeSavesRotateTheBackups)
     EXPECT_EQ(dir.read("daten1.bak"), line("v2"));
     EXPECT_EQ(dir.read("daten2.bak"), line("v1"));
     EXPECT_EQ(dir.read("daten3.bak"), line("v0"));
+    // No two of them share their bytes: changing one in place could not change another.
+    for (const char* file : {"daten.kx", "daten1.bak", "daten2.bak", "daten3.bak"}) {
+        struct stat info
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(dir.file(file)).constData(), &info), 0);
+        EXPECT_EQ(info.st_nlink, 1u) << file;
+    }
 }
 
 TEST_F(StoreFixture, KeepsTheOlderVersionsFilesOnceAfterRemovingAHeaderLine)
