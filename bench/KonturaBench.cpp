@@ -148,7 +148,9 @@ void BM_Load(benchmark::State& state)
     for (auto _ : state) {
         RecordListModel list;
         const auto bytes = TextFile::readBytes(b.path() + QStringLiteral("daten.kx"));
-        list.setRecords(DatabaseFile::parse(*bytes, u'|').records);
+        DatabaseFile::Selection everything;
+        everything.searchTexts = true; // as the window reads its list
+        list.setRecords(DatabaseFile::parse(*bytes, u'|', everything).records);
         benchmark::DoNotOptimize(list.rowCount());
     }
     perRecord(state);

@@ -46,7 +46,10 @@ AddressBook::LoadResult AddressBook::load(QString* error, RecordListModel::Searc
         m_store->removeLeftoverTemporaries();
     m_records->clear();
     emit loadStarted();
-    auto content = m_store->read(error);
+    DatabaseFile::Selection everything;
+    // Made from the file's bytes while they are read, instead of from the records afterwards.
+    everything.searchTexts = searchTexts == RecordListModel::SearchTexts::Make;
+    auto content = m_store->read(error, everything);
     if (!content)
         return LoadResult::Unreadable;
     m_records->setRecords(std::move(content->records), searchTexts);

@@ -174,10 +174,15 @@ AddressRecord::AddressRecord(std::span<const QStringView> fields, QByteArrayView
     Q_ASSERT(fields.size() <= std::size_t(kFieldCount));
 }
 
-AddressRecord AddressRecord::fromWindows1252(std::span<const QByteArrayView> fields, QByteArrayView beyond)
+AddressRecord AddressRecord::fromWindows1252(std::span<const QByteArrayView> fields, QByteArrayView beyond,
+                                             WithSearchText search)
 {
     Q_ASSERT(fields.size() <= std::size_t(kFieldCount));
-    return AddressRecord(build(fields, beyond, 0));
+    if (search == WithSearchText::No)
+        return AddressRecord(build(fields, beyond, 0));
+    Block* const block = build(fields, beyond, SearchText::size(fields, beyond));
+    SearchText::write(fields, beyond, const_cast<char*>(block->searchBytes()));
+    return AddressRecord(block);
 }
 
 AddressRecord::AddressRecord(const AddressRecord& other) noexcept : d(other.d)

@@ -28,8 +28,15 @@ public:
     explicit AddressRecord(const QStringList& fields, QByteArrayView beyond = {});
     // The same from views, for example into the line being read.
     explicit AddressRecord(std::span<const QStringView> fields, QByteArrayView beyond = {});
-    // The same from a file's Windows-1252 bytes, decoded straight into the record.
-    static AddressRecord fromWindows1252(std::span<const QByteArrayView> fields, QByteArrayView beyond = {});
+    // The same from a file's Windows-1252 bytes, decoded straight into the record; with the search text
+    // (see searchText()) made from the bytes on the way, for a list that will be searched.
+    enum class WithSearchText
+    {
+        No,
+        Yes
+    };
+    static AddressRecord fromWindows1252(std::span<const QByteArrayView> fields, QByteArrayView beyond = {},
+                                         WithSearchText search = WithSearchText::No);
 
     AddressRecord(const AddressRecord& other) noexcept;
     AddressRecord(AddressRecord&& other) noexcept : d(std::exchange(other.d, nullptr)) {}

@@ -87,7 +87,9 @@ Content parse(QByteArrayView bytes, QChar separator, const Selection& selection)
             continue;
         }
         const QByteArrayView beyond = cursor.position() >= 0 ? line.sliced(cursor.position() - 1) : QByteArrayView();
-        content.records.append(AddressRecord::fromWindows1252(read, beyond));
+        content.records.append(AddressRecord::fromWindows1252(
+            read, beyond,
+            selection.searchTexts ? AddressRecord::WithSearchText::Yes : AddressRecord::WithSearchText::No));
     }
     content.wasEmpty = !anyRecord && !emptyRow;
     return content;

@@ -34,6 +34,7 @@ struct Selection
 {
     FieldMask fields = kAllFields; // the others stay empty, and nothing beyond field 30 is kept
     RowFilter rows;                // when set, only the rows it accepts become records
+    bool searchTexts = false;      // made while reading, for a list that will be searched
 };
 
 struct Content

@@ -4,6 +4,7 @@
 #include "RecordLineFormat.h"
 #include "platform/Windows1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace SearchText {
@@ -29,37 +30,25 @@ const std::array<char, 256>& foldTable()
 
 } // namespace
 
-qsizetype size(const AddressRecord& record)
+namespace {
+
+qsizetype sizeBeyond(QByteArrayView beyond)
 {
-    qsizetype total = 0;
-    for (int number = 1; number <= AddressRecord::kFieldCount; ++number)
-        total += record.fieldView(number).size() + 1;
-    const QByteArrayView beyond = record.fieldsBeyond();
     if (beyond.contains('"')) {
+        qsizetype total = 0;
         RecordLineFormat::FieldCursor cursor(beyond.sliced(1), beyond.front());
         for (QByteArrayView field; cursor.next(field);)
             total += field.size() + 1;
         return total;
     }
     // Without quotes each separator becomes the NUL before the next field, and the last field gets one.
-    return total + beyond.size();
+    return beyond.size();
 }
 
-void write(const AddressRecord& record, char* out)
+// The fields beyond 30 are still the file's bytes: folded as they are, never decoded.
+void writeBeyond(QByteArrayView beyond, char* out)
 {
     const auto& fold = foldTable();
-    for (int number = 1; number <= AddressRecord::kFieldCount; ++number) {
-        const QStringView field = record.fieldView(number);
-        // Fields hold only what Windows-1252 can (it is how they were read); anything else is left blank.
-        if (!Windows1252::encodeInto(field, out))
-            std::fill(out, out + field.size(), '\0');
-        for (qsizetype i = 0; i < field.size(); ++i)
-            out[i] = fold[static_cast<unsigned char>(out[i])];
-        out += field.size();
-        *out++ = '\0';
-    }
-    // The fields beyond 30 are still the file's bytes: folded as they are, never decoded.
-    const QByteArrayView beyond = record.fieldsBeyond();
     if (beyond.contains('"')) {
         RecordLineFormat::FieldCursor cursor(beyond.sliced(1), beyond.front());
         for (QByteArrayView field; cursor.next(field);) {
@@ -73,6 +62,67 @@ void write(const AddressRecord& record, char* out)
             *out++ = b == separator ? '\0' : fold[static_cast<unsigned char>(b)];
         *out++ = '\0';
     }
+}
+
+void writeField(QStringView field, char*& out)
+{
+    // Fields hold only what Windows-1252 can (it is how they were read); anything else is left blank.
+    if (!Windows1252::encodeInto(field, out))
+        std::fill(out, out + field.size(), '\0');
+    const auto& fold = foldTable();
+    for (qsizetype i = 0; i < field.size(); ++i)
+        out[i] = fold[static_cast<unsigned char>(out[i])];
+    out += field.size();
+}
+
+void writeField(QByteArrayView field, char*& out)
+{
+    const auto& fold = foldTable();
+    for (const char b : field)
+        *out++ = fold[static_cast<unsigned char>(b)];
+}
+
+// Fields 1 to 30, missing ones empty, each followed by its NUL.
+template <typename View> qsizetype sizeOf(std::span<const View> fields, QByteArrayView beyond)
+{
+    qsizetype total = AddressRecord::kFieldCount;
+    for (const View field : fields.first(std::min<std::size_t>(fields.size(), AddressRecord::kFieldCount)))
+        total += field.size();
+    return total + sizeBeyond(beyond);
+}
+
+template <typename View> void writeOf(std::span<const View> fields, QByteArrayView beyond, char* out)
+{
+    for (std::size_t i = 0; i < std::size_t(AddressRecord::kFieldCount); ++i) {
+        if (i < fields.size())
+            writeField(fields[i], out);
+        *out++ = '\0';
+    }
+    writeBeyond(beyond, out);
+}
+
+} // namespace
+
+qsizetype size(const AddressRecord& record)
+{
+    const auto fields = record.fieldViews();
+    return sizeOf(std::span<const QStringView>(fields), record.fieldsBeyond());
+}
+
+void write(const AddressRecord& record, char* out)
+{
+    const auto fields = record.fieldViews();
+    writeOf(std::span<const QStringView>(fields), record.fieldsBeyond(), out);
+}
+
+qsizetype size(std::span<const QByteArrayView> fields, QByteArrayView beyond)
+{
+    return sizeOf(fields, beyond);
+}
+
+void write(std::span<const QByteArrayView> fields, QByteArrayView beyond, char* out)
+{
+    writeOf(fields, beyond, out);
 }
 
 QByteArray of(const AddressRecord& record)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 
 class AddressRecord;
 
@@ -18,6 +19,10 @@ QByteArray of(const AddressRecord& record);
 // The same written to out, which has room for size(record) bytes: a caller can keep the text where it likes.
 qsizetype size(const AddressRecord& record);
 void write(const AddressRecord& record, char* out);
+// The same from a line's Windows-1252 fields (at most 30) and the bytes beyond them, before any is
+// decoded: the bytes fold as they are.
+qsizetype size(std::span<const QByteArrayView> fields, QByteArrayView beyond);
+void write(std::span<const QByteArrayView> fields, QByteArrayView beyond, char* out);
 
 // A search word folded the same way; nullopt when it holds a character no record can hold.
 std::optional<QByteArray> word(const QString& text);
