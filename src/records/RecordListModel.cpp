@@ -4,6 +4,7 @@
 #include "FieldCatalog.h"
 
 #include <QCollatorSortKey>
+#include <QHash>
 
 #include <algorithm>
 #include <numeric>
@@ -55,18 +56,43 @@ void RecordListModel::setCaptions(const QStringList& captions)
 
 std::vector<qsizetype> RecordListModel::nameOrder(const QList<AddressRecord>& records) const
 {
-    // One sort key per record makes the sort a byte comparison instead of a collation per comparison.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(records.size());
-    for (const AddressRecord& r : records) {
-        // The name read in place, not copied: the key is made before the record can change.
-        const QStringView name = r.fieldView(Field::NachnameFirma);
-        keys.push_back(m_collator.sortKey(QString::fromRawData(name.data(), name.size())));
+    // Each distinct name gets one sort key (families and firms share theirs), the names are sorted by
+    // their keys, and the records then follow their name's rank in one stable counting pass.
+    QHash<QStringView, qsizetype> nameIndex;
+    std::vector<QStringView> names;
+    std::vector<qsizetype> nameOf(std::size_t(records.size()));
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        // The name read in place, not copied: the records outlive the sort.
+        const QStringView name = records[i].fieldView(Field::NachnameFirma);
+        auto at = nameIndex.constFind(name);
+        if (at == nameIndex.cend()) {
+            at = nameIndex.insert(name, qsizetype(names.size()));
+            names.push_back(name);
+        }
+        nameOf[std::size_t(i)] = *at;
     }
-    std::vector<qsizetype> order(records.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return keys[a].compare(keys[b]) < 0; });
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(names.size());
+    for (const QStringView name : names)
+        keys.push_back(m_collator.sortKey(QString::fromRawData(name.data(), name.size())));
+    std::vector<qsizetype> byKey(names.size());
+    std::iota(byKey.begin(), byKey.end(), 0);
+    std::sort(byKey.begin(), byKey.end(), [&](qsizetype a, qsizetype b) { return keys[a].compare(keys[b]) < 0; });
+    // Names the collation holds equal share a rank, so their records keep the given order among them.
+    std::vector<qsizetype> rank(names.size());
+    qsizetype ranks = 0;
+    for (std::size_t i = 0; i < byKey.size(); ++i) {
+        if (i > 0 && keys[byKey[i - 1]].compare(keys[byKey[i]]) != 0)
+            ++ranks;
+        rank[byKey[i]] = ranks;
+    }
+    std::vector<qsizetype> start(std::size_t(ranks) + 2, 0);
+    for (const qsizetype name : nameOf)
+        ++start[rank[name] + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<qsizetype> order(std::size_t(records.size()));
+    for (qsizetype i = 0; i < records.size(); ++i)
+        order[start[rank[nameOf[std::size_t(i)]]]++] = i;
     return order;
 }
 
