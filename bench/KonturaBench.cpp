@@ -247,11 +247,13 @@ void BM_Export(benchmark::State& state, int kind)
                 path, [&](QIODevice& out, QString* error) { return HtmlExport::write(b.records, out, error); }));
             continue;
         }
-        const QStringList lines =
-            kind == 0 ? RecordTextBlock::listLines(b.records, captions, RecordTextBlock::Dates::DayMonthYear,
-                                                   RecordTextBlock::Content::Everything)
-                      : MailCsv::exportLines(b.records);
-        benchmark::DoNotOptimize(TextFile::writeLines(path, lines));
+        benchmark::DoNotOptimize(TextFile::writeLines(path, [&](const TextFile::LineSink& line) {
+            if (kind == 0)
+                RecordTextBlock::listLines(b.records, captions, RecordTextBlock::Dates::DayMonthYear,
+                                           RecordTextBlock::Content::Everything, line);
+            else
+                MailCsv::exportLines(b.records, line);
+        }));
     }
     perRecord(state);
 }

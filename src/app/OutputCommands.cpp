@@ -42,9 +42,21 @@ QString OutputCommands::file(DataFile which) const
 
 bool OutputCommands::writeFile(const QString& path, const QStringList& lines, const QString& failureStatus)
 {
+    return writeFile(
+        path,
+        [&lines](const TextFile::LineSink& line) {
+            for (const QString& text : lines)
+                line(text);
+        },
+        failureStatus);
+}
+
+bool OutputCommands::writeFile(const QString& path, const std::function<void(const TextFile::LineSink&)>& produce,
+                               const QString& failureStatus)
+{
     // Written whole or not at all: a failed export never leaves half a file behind.
     QString error;
-    if (TextFile::writeLines(path, lines, &error))
+    if (TextFile::writeLines(path, produce, &error))
         return true;
     m_context.finishCommand(failureStatus);
     m_context.setStatusDetail(error);
@@ -82,10 +94,12 @@ void OutputCommands::saveListAsText()
         QStringLiteral("Sollen alle Informationen exportiert werden (wenn \"Nein\" dann werden nur die Adressdaten "
                        "exportiert)?"));
     m_context.setStatus(QStringLiteral("Datensätze werden nach ") + path + QStringLiteral(" gespeichert!"));
-    const QStringList lines = RecordTextBlock::listLines(
-        m_context.book().records().records(), m_context.book().settings().columnCaptions(),
-        RecordTextBlock::Dates::DayMonthYear,
-        everything ? RecordTextBlock::Content::Everything : RecordTextBlock::Content::AddressOnly);
+    const auto lines = [&](const TextFile::LineSink& line) {
+        RecordTextBlock::listLines(
+            m_context.book().records().records(), m_context.book().settings().columnCaptions(),
+            RecordTextBlock::Dates::DayMonthYear,
+            everything ? RecordTextBlock::Content::Everything : RecordTextBlock::Content::AddressOnly, line);
+    };
     if (!writeFile(path, lines, QStringLiteral("Abbruch beim Export der Datensätze!")))
         return;
     m_context.finishCommand(QStringLiteral("Datensätze erfolgreich nach ") + path + QStringLiteral(" gespeichert!"));
@@ -187,8 +201,10 @@ void OutputCommands::exportMailCsv()
     const QString path = file(DataFile::MailCsv);
     const OperationLock lock(m_context);
     m_context.setStatus(QStringLiteral("Mail-Datensätze werden nach ") + path + QStringLiteral(" gespeichert!"));
-    if (!writeFile(path, MailCsv::exportLines(m_context.book().records().records()),
-                   QStringLiteral("Abbruch beim Export der Mail-Datensätze!")))
+    const auto lines = [&](const TextFile::LineSink& line) {
+        MailCsv::exportLines(m_context.book().records().records(), line);
+    };
+    if (!writeFile(path, lines, QStringLiteral("Abbruch beim Export der Mail-Datensätze!")))
         return;
     m_context.finishCommand(QStringLiteral("Mail-Datensätze erfolgreich nach ") + path +
                             QStringLiteral(" gespeichert!"));

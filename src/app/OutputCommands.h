@@ -2,6 +2,7 @@
 
 #include "CommandContext.h"
 #include "config/Settings.h"
+#include "platform/TextFile.h"
 
 #include <QObject>
 
@@ -35,6 +36,8 @@ public:
 private:
     // Writes lines to path; on failure shows failureStatus and opens the lock again.
     bool writeFile(const QString& path, const QStringList& lines, const QString& failureStatus);
+    bool writeFile(const QString& path, const std::function<void(const TextFile::LineSink&)>& produce,
+                   const QString& failureStatus);
     void openFile(const QString& path, const QString& failureMessage);
     void print(const QStringList& lines, const QString& succeeded, const QString& failed);
     QString file(DataFile which) const;

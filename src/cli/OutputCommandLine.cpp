@@ -173,25 +173,18 @@ int runExport(const QStringList& arguments, const QString& programDirectory, QTe
     if (kind == u"xlsx")
         return exportWorkbook(*data, parser.value(outFile), out, err);
 
-    QStringList lines;
     DataFile file = DataFile::ListText;
-    if (kind == u"html") {
+    if (kind == u"html")
         file = DataFile::WebPage;
-    } else if (kind == u"csv") {
-        lines = MailCsv::exportLines(data->records);
+    else if (kind == u"csv")
         file = DataFile::MailCsv;
-    } else {
-        lines = RecordTextBlock::listLines(
-            data->records, data->settings.columnCaptions(), RecordTextBlock::Dates::DayMonthYear,
-            kind == u"text" ? RecordTextBlock::Content::Everything : RecordTextBlock::Content::AddressOnly);
-    }
     // vCards and the calendar have no file name in config.ini; the window suggests the same names.
     const QString configured = kind == u"vcard"  ? data->paths.dataDirectory + QStringLiteral("Adressen.vcf")
                                : kind == u"ical" ? data->paths.dataDirectory + QStringLiteral("Geburtstage.ics")
                                                  : data->paths.resolve(data->settings, file);
     const QString path = parser.isSet(outFile) ? parser.value(outFile) : configured;
     QString error;
-    // The page, the cards and the calendar are streamed into the file: they are far larger than the list.
+    // Every kind is streamed into the file: the text is far larger than the list.
     bool written = false;
     if (kind == u"html") {
         written = TextFile::writeAtomically(
@@ -212,8 +205,20 @@ int runExport(const QStringList& arguments, const QString& programDirectory, QTe
                 return CalendarExport::write(data->records, options, file, reason);
             },
             &error);
+    } else if (kind == u"csv") {
+        written = TextFile::writeLines(
+            path, [&](const TextFile::LineSink& line) { MailCsv::exportLines(data->records, line); }, &error);
     } else {
-        written = TextFile::writeLines(path, lines, &error);
+        const QStringList captions = data->settings.columnCaptions();
+        const auto content =
+            kind == u"text" ? RecordTextBlock::Content::Everything : RecordTextBlock::Content::AddressOnly;
+        written = TextFile::writeLines(
+            path,
+            [&](const TextFile::LineSink& line) {
+                RecordTextBlock::listLines(data->records, captions, RecordTextBlock::Dates::DayMonthYear, content,
+                                           line);
+            },
+            &error);
     }
     if (!written) {
         err << "Die Datei " << path << " kann nicht geschrieben werden: " << error << Qt::endl;

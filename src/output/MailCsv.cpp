@@ -21,17 +21,26 @@ bool startsFormula(QStringView value)
     return !value.isEmpty() && QStringView(u"=+-@\t\r").contains(value.front());
 }
 
-// One value as a cell: a leading apostrophe marks a formula start as text, as spreadsheet programs do;
-// quotes as RFC 4180 has them, so a ";" or a quote in a name does not shift the columns.
-QString cell(const QString& value)
+// One value as a cell, appended to line: a leading apostrophe marks a formula start as text, as
+// spreadsheet programs do; quotes as RFC 4180 has them, so a ";" or a quote in a name does not shift
+// the columns. suffix belongs to the value (" (gesch)").
+void appendCell(QString& line, QStringView value, QStringView suffix = {})
 {
-    QString text = value;
+    const qsizetype start = line.size();
     // An apostrophe already there is doubled, so the import takes exactly one away again.
-    if (startsFormula(text) || (text.startsWith(u'\'') && startsFormula(QStringView(text).sliced(1))))
-        text.prepend(u'\'');
-    if (text.contains(u';') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
-        text = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
-    return text;
+    const QStringView whole = value.isEmpty() ? suffix : value;
+    if (startsFormula(whole) || (whole.startsWith(u'\'') && startsFormula(whole.sliced(1))))
+        line += u'\'';
+    line += value;
+    line += suffix;
+    const QStringView text = QStringView(line).sliced(start);
+    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+        return;
+    QString quoted = text.toString().replace(u'"', QStringLiteral("\"\""));
+    line.truncate(start);
+    line += u'"';
+    line += quoted;
+    line += u'"';
 }
 
 // What cell() did to a formula start, undone.
@@ -47,17 +56,31 @@ QString fromCell(const QString& value)
 
 } // namespace
 
+void exportLines(const QList<AddressRecord>& records, const TextFile::LineSink& line)
+{
+    line(u"Vorname;Nachname;E-Mail-Adresse");
+    QString text;
+    const auto write = [&](const AddressRecord& r, QStringView mail, QStringView suffix) {
+        if (mail.isEmpty())
+            return;
+        text.clear();
+        appendCell(text, r.fieldView(Field::Vorname), suffix);
+        text += u';';
+        appendCell(text, r.fieldView(Field::NachnameFirma));
+        text += u';';
+        appendCell(text, mail);
+        line(text);
+    };
+    for (const AddressRecord& r : records) {
+        write(r, r.fieldView(Field::PeMail), {});
+        write(r, r.fieldView(Field::GeMail), u" (gesch)");
+    }
+}
+
 QStringList exportLines(const QList<AddressRecord>& records)
 {
-    QStringList out = {QStringLiteral("Vorname;Nachname;E-Mail-Adresse")};
-    for (const AddressRecord& r : records) {
-        const QString first = r.field(Field::Vorname);
-        const QString last = r.field(Field::NachnameFirma);
-        if (const QString mail = r.field(Field::PeMail); !mail.isEmpty())
-            out.append(cell(first) + u';' + cell(last) + u';' + cell(mail));
-        if (const QString mail = r.field(Field::GeMail); !mail.isEmpty())
-            out.append(cell(first + QStringLiteral(" (gesch)")) + u';' + cell(last) + u';' + cell(mail));
-    }
+    QStringList out;
+    exportLines(records, [&out](QStringView line) { out.append(line.toString()); });
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/TextEncoding.h"
+#include "platform/TextFile.h"
 #include "records/AddressRecord.h"
 
 #include <QByteArray>
@@ -14,6 +15,8 @@ namespace MailCsv {
 // as RFC 4180 says (quotes doubled); one starting with "=", "+", "-", "@", a tab or a CR gets a leading
 // apostrophe, so a spreadsheet program shows it as text instead of running it as a formula.
 QStringList exportLines(const QList<AddressRecord>& records);
+// The same handed over one line at a time, for a caller that writes them as they come.
+void exportLines(const QList<AddressRecord>& records, const TextFile::LineSink& line);
 
 // One line split at ";" outside double quotes; a field that begins with a double quote runs to the
 // closing one, the quotes removed and two quotes inside read as one. An empty line has no fields; with

@@ -23,38 +23,44 @@ QString dayMonthYear(const QString& dateText)
     return dateText.mid(8, 2) + u'.' + dateText.mid(5, 2) + u'.' + year;
 }
 
-QStringList lines(const AddressRecord& r, const QStringList& labels, Dates dates, Content content)
+void lines(const AddressRecord& r, const QStringList& labels, Dates dates, Content content,
+           const TextFile::LineSink& line)
 {
-    QStringList out;
-    const auto add = [&out](const QString& line) {
-        if (!line.isEmpty())
-            out.append(line);
+    // One buffer for every line of the record: a list of thousands is not a string per line.
+    QString text;
+    const auto joinedLine = [&](QStringView first, QStringView second) {
+        text.clear();
+        text += first;
+        if (!first.isEmpty() && !second.isEmpty())
+            text += u' ';
+        text += second;
+        if (!text.isEmpty())
+            line(text);
     };
-    add(joined(r.fieldView(Field::Vorname), r.fieldView(Field::NachnameFirma)));
-    add(r.field(Field::Strasse));
-    add(joined(r.fieldView(Field::PLZ), r.fieldView(Field::Wohnort)));
+    joinedLine(r.fieldView(Field::Vorname), r.fieldView(Field::NachnameFirma));
+    if (const QStringView street = r.fieldView(Field::Strasse); !street.isEmpty())
+        line(street);
+    joinedLine(r.fieldView(Field::PLZ), r.fieldView(Field::Wohnort));
     if (content == Content::AddressOnly)
-        return out;
+        return;
 
     const auto labelled = [&](int field, QStringView value) {
         if (value.isEmpty())
             return;
-        const QString& label = labels.value(field - 1);
-        QString line;
-        line.reserve(label.size() + 2 + value.size());
-        line += label;
-        line += u": ";
-        line += value;
-        out.append(std::move(line));
+        text.clear();
+        text += labels.value(field - 1);
+        text += u": ";
+        text += value;
+        line(text);
     };
     const auto date = [&](int field) {
-        const QStringView text = r.fieldView(field);
-        if (DateText::isEmpty(text))
+        const QStringView value = r.fieldView(field);
+        if (DateText::isEmpty(value))
             return;
         if (dates == Dates::DayMonthYear)
-            labelled(field, dayMonthYear(text.toString()));
+            labelled(field, dayMonthYear(value.toString()));
         else
-            labelled(field, text);
+            labelled(field, value);
     };
     for (int field = Field::PTelefon; field <= Field::GeMail; ++field)
         labelled(field, r.fieldView(field));
@@ -65,6 +71,12 @@ QStringList lines(const AddressRecord& r, const QStringList& labels, Dates dates
     date(Field::Todestag);
     for (int field = 22; field <= 30; ++field)
         labelled(field, r.fieldView(field));
+}
+
+QStringList lines(const AddressRecord& r, const QStringList& labels, Dates dates, Content content)
+{
+    QStringList out;
+    lines(r, labels, dates, content, [&out](QStringView line) { out.append(line.toString()); });
     return out;
 }
 
@@ -81,13 +93,19 @@ QStringList addressLabel(const AddressRecord& r)
     return out;
 }
 
+void listLines(const QList<AddressRecord>& records, const QStringList& labels, Dates dates, Content content,
+               const TextFile::LineSink& line)
+{
+    for (const AddressRecord& r : records) {
+        lines(r, labels, dates, content, line);
+        line({});
+    }
+}
+
 QStringList listLines(const QList<AddressRecord>& records, const QStringList& labels, Dates dates, Content content)
 {
     QStringList out;
-    for (const AddressRecord& r : records) {
-        out += lines(r, labels, dates, content);
-        out.append(QString());
-    }
+    listLines(records, labels, dates, content, [&out](QStringView line) { out.append(line.toString()); });
     return out;
 }
 

@@ -38,6 +38,13 @@ bool writeAtomically(const QString& path, const std::function<bool(QIODevice&, Q
 bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr,
                 std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
+// Takes one line at a time; the view need only last for the call.
+using LineSink = std::function<void(QStringView line)>;
+// The same for lines that produce() hands to its sink one by one: encoded and written as they come,
+// so the whole text never exists at once. Characters without a Windows-1252 byte fail the write, as
+// above, and leave the old file as it was.
+bool writeLines(const QString& path, const std::function<void(const LineSink&)>& produce, QString* error = nullptr);
+
 // Copies source over target through a temporary file, so target is never left half-written.
 bool copyAtomically(const QString& source, const QString& target, QString* error = nullptr,
                     StagedFile::Links links = StagedFile::Links::Follow);

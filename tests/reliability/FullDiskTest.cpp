@@ -133,8 +133,14 @@ TEST_F(SmallFileSystem, SavesThatFailLeaveTheDatabaseAndItsBackupsByteForByte)
                         u'|');
     ASSERT_TRUE(store.read());
 
-    // Full to the last block; then room for the new list (20 records) but not for its backups.
+    // Full to the last block; then room for the new list (20 records) but not for a copy of the
+    // database, which the user gave a second name, so that its backup cannot just be another name.
     for (const qint64 spare : {qint64(0), qint64(4096)}) {
+        if (spare > 0) {
+            ASSERT_EQ(::link(QFile::encodeName(file("daten.kx")).constData(),
+                             QFile::encodeName(file("verweis.kx")).constData()),
+                      0);
+        }
         fill(spare);
         for (int attempt = 1; attempt <= 3; ++attempt) {
             QString error;
@@ -142,11 +148,12 @@ TEST_F(SmallFileSystem, SavesThatFailLeaveTheDatabaseAndItsBackupsByteForByte)
             EXPECT_TRUE(error.contains("Kein Speicherplatz")) << error.toStdString();
             for (auto it = before.begin(); it != before.end(); ++it)
                 EXPECT_EQ(read(it.key()), it.value()) << it.key().toStdString() << " after attempt " << attempt;
-            EXPECT_EQ(files().size(), 5) << files().join(' ').toStdString();
+            EXPECT_EQ(files().size(), spare > 0 ? 6 : 5) << files().join(' ').toStdString();
         }
         QFile::remove(file("filler"));
     }
     ASSERT_TRUE(store.save(people(20)));
     EXPECT_EQ(read("daten1.bak"), databaseLine("v3"));
     EXPECT_EQ(read("daten3.bak"), databaseLine("v1"));
+    EXPECT_EQ(read("verweis.kx"), databaseLine("v3")) << "the user's other name keeps what it named";
 }
