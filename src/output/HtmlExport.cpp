@@ -9,39 +9,107 @@ namespace HtmlExport {
 
 namespace {
 
-const QString kGreyCell = QStringLiteral("    <td bgcolor=\"#C0C0C0\">&nbsp;</td>");
-const QString kEmptyCell = QStringLiteral("    <td>&nbsp;</td>");
-const QString kValueStart = QStringLiteral(
-    "    <td valign=\"top\"><p style=\"margin-top: 0; margin-bottom: 0\"><font face=\"Arial\" size=\"2\">");
-const QString kLabelStart =
-    QStringLiteral("    <td><p style=\"margin-top: 0; margin-bottom: 0\"><font face=\"Arial\" size=\"1\">");
-const QString kCellEnd = QStringLiteral("</font></td>");
+constexpr QByteArrayView kRowStart = "  <tr>";
+constexpr QByteArrayView kRowEnd = "  </tr>";
+constexpr QByteArrayView kGreyCell = "    <td bgcolor=\"#C0C0C0\">&nbsp;</td>";
+constexpr QByteArrayView kEmptyCell = "    <td>&nbsp;</td>";
+constexpr QByteArrayView kValueStart =
+    "    <td valign=\"top\"><p style=\"margin-top: 0; margin-bottom: 0\"><font face=\"Arial\" size=\"2\">";
+constexpr QByteArrayView kCellEnd = "</font></td>";
+constexpr QByteArrayView kPrivateLabel = "    <td><p style=\"margin-top: 0; margin-bottom: 0\"><font face=\"Arial\" "
+                                         "size=\"1\">Tel / Mobil / Fax / E-Mail (privat):</font></td>";
+constexpr QByteArrayView kBusinessLabel = "    <td><p style=\"margin-top: 0; margin-bottom: 0\"><font face=\"Arial\" "
+                                          "size=\"1\">Tel / Mobil / Fax / E-Mail (gesch.):</font></td>";
 
-// value with the characters that are markup written as entities.
-void appendEscaped(QString& out, QStringView value)
+// The page's lines, written as Windows-1252 bytes as they come: the markup is ASCII and goes in as it
+// is, and only the values are escaped and encoded, character by character.
+class PageWriter
 {
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case u'&':
-            out += u"&amp;";
-            break;
-        case u'<':
-            out += u"&lt;";
-            break;
-        case u'>':
-            out += u"&gt;";
-            break;
-        case u'"':
-            out += u"&quot;";
-            break;
-        default:
-            out += c;
+public:
+    explicit PageWriter(QIODevice& out) : m_out(out) { m_chunk.reserve(kChunk + 4096); }
+
+    void line(QByteArrayView ascii)
+    {
+        m_chunk += ascii;
+        endLine();
+    }
+
+    void cell(QStringView value)
+    {
+        if (value.isEmpty())
+            return line(kEmptyCell);
+        m_chunk += kValueStart;
+        appendEscaped(value);
+        m_chunk += kCellEnd;
+        endLine();
+    }
+
+    // Whether every byte went out; why not in error.
+    bool finish(QString* error)
+    {
+        flush();
+        if (!m_missing.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("Zeichen ohne Windows-1252-Entsprechung: ") + m_missing;
+            return false;
+        }
+        if (!m_written && error)
+            *error = m_out.errorString();
+        return m_written;
+    }
+
+private:
+    static constexpr qsizetype kChunk = 1 << 20;
+
+    // value with the characters that are markup written as entities.
+    void appendEscaped(QStringView value)
+    {
+        for (const QChar c : value) {
+            switch (c.unicode()) {
+            case u'&':
+                m_chunk += "&amp;";
+                break;
+            case u'<':
+                m_chunk += "&lt;";
+                break;
+            case u'>':
+                m_chunk += "&gt;";
+                break;
+            case u'"':
+                m_chunk += "&quot;";
+                break;
+            default:
+                if (c.unicode() < 0x80) {
+                    m_chunk += char(c.unicode());
+                } else if (const auto byte = Windows1252::byteOf(c)) {
+                    m_chunk += *byte;
+                } else if (!m_missing.contains(c)) {
+                    m_missing += c;
+                }
+            }
         }
     }
-}
 
-// Hands every line of the page to line(); one buffer is reused for the cell lines.
-template <typename Line> void writePage(const QList<AddressRecord>& records, Line&& line)
+    void endLine()
+    {
+        m_chunk += "\r\n";
+        if (m_chunk.size() >= kChunk)
+            flush();
+    }
+
+    void flush()
+    {
+        m_written = m_written && m_out.write(m_chunk) == m_chunk.size();
+        m_chunk.resize(0);
+    }
+
+    QIODevice& m_out;
+    QByteArray m_chunk;
+    QString m_missing;
+    bool m_written = true;
+};
+
+void writePage(const QList<AddressRecord>& records, PageWriter& page)
 {
     for (const char* head :
          {"<html>", "<head>", "<title>Adressbuch</title>", "<meta Name=\"description\" Content=\"Adressbuch\">",
@@ -50,114 +118,70 @@ template <typename Line> void writePage(const QList<AddressRecord>& records, Lin
           "<p align=\"center\"><font face=\"Arial\" size=\"3\" "
           "color=\"#FF0000\"><strong><u>Adressbuch</u></strong></font></p>",
           "<div align=\"center\"><center>", "<table border=\"1\">"})
-        line(QString::fromLatin1(head));
+        page.line(head);
 
-    QString buffer;
-    const auto cell = [&](QStringView value) {
-        if (value.isEmpty())
-            return line(kEmptyCell);
-        buffer.resize(0);
-        buffer += kValueStart;
-        appendEscaped(buffer, value);
-        buffer += kCellEnd;
-        line(buffer);
-    };
-    const auto label = [&](const QString& text) {
-        buffer.resize(0);
-        buffer += kLabelStart;
-        buffer += text;
-        buffer += kCellEnd;
-        line(buffer);
-    };
-    const QString rowStart = QStringLiteral("  <tr>");
-    const QString rowEnd = QStringLiteral("  </tr>");
     const auto greyRow = [&] {
-        line(rowStart);
+        page.line(kRowStart);
         for (int i = 0; i < 4; ++i)
-            line(kGreyCell);
-        line(rowEnd);
+            page.line(kGreyCell);
+        page.line(kRowEnd);
     };
-    const QString privateLabel = QStringLiteral("Tel / Mobil / Fax / E-Mail (privat):");
-    const QString businessLabel = QStringLiteral("Tel / Mobil / Fax / E-Mail (gesch.):");
-
+    QString place;
     greyRow();
     for (const AddressRecord& r : records) {
         const QStringView postcode = r.fieldView(Field::PLZ);
         const QStringView town = r.fieldView(Field::Wohnort);
         const QStringView birthday = r.fieldView(Field::Geburtstag);
-        line(rowStart);
-        cell(r.fieldView(Field::NachnameFirma));
-        cell(r.fieldView(Field::Vorname));
-        label(privateLabel);
-        label(businessLabel);
-        line(rowEnd);
-        line(rowStart);
-        line(kEmptyCell);
-        cell(r.fieldView(Field::Strasse));
-        cell(r.fieldView(Field::PTelefon));
-        cell(r.fieldView(Field::GTelefon));
-        line(rowEnd);
-        line(rowStart);
-        line(kEmptyCell);
+        page.line(kRowStart);
+        page.cell(r.fieldView(Field::NachnameFirma));
+        page.cell(r.fieldView(Field::Vorname));
+        page.line(kPrivateLabel);
+        page.line(kBusinessLabel);
+        page.line(kRowEnd);
+        page.line(kRowStart);
+        page.line(kEmptyCell);
+        page.cell(r.fieldView(Field::Strasse));
+        page.cell(r.fieldView(Field::PTelefon));
+        page.cell(r.fieldView(Field::GTelefon));
+        page.line(kRowEnd);
+        page.line(kRowStart);
+        page.line(kEmptyCell);
         // One of the two alone keeps its blank, as the page always had it.
-        cell(postcode.isEmpty() && town.isEmpty() ? QString() : postcode.toString() + u' ' + town.toString());
-        cell(r.fieldView(Field::PMobil));
-        cell(r.fieldView(Field::GMobil));
-        line(rowEnd);
-        line(rowStart);
-        line(kEmptyCell);
-        cell(DateText::isEmpty(birthday) ? QString() : RecordTextBlock::dayMonthYear(birthday.toString()));
-        cell(r.fieldView(Field::PFax));
-        cell(r.fieldView(Field::GFax));
-        line(rowEnd);
-        line(rowStart);
-        line(kEmptyCell);
-        cell(r.fieldView(Field::Sonstiges));
-        cell(r.fieldView(Field::PeMail));
-        cell(r.fieldView(Field::GeMail));
-        line(rowEnd);
+        place.resize(0);
+        if (!postcode.isEmpty() || !town.isEmpty()) {
+            place += postcode;
+            place += u' ';
+            place += town;
+        }
+        page.cell(place);
+        page.cell(r.fieldView(Field::PMobil));
+        page.cell(r.fieldView(Field::GMobil));
+        page.line(kRowEnd);
+        page.line(kRowStart);
+        page.line(kEmptyCell);
+        page.cell(DateText::isEmpty(birthday) ? QString() : RecordTextBlock::dayMonthYear(birthday.toString()));
+        page.cell(r.fieldView(Field::PFax));
+        page.cell(r.fieldView(Field::GFax));
+        page.line(kRowEnd);
+        page.line(kRowStart);
+        page.line(kEmptyCell);
+        page.cell(r.fieldView(Field::Sonstiges));
+        page.cell(r.fieldView(Field::PeMail));
+        page.cell(r.fieldView(Field::GeMail));
+        page.line(kRowEnd);
         greyRow();
     }
     for (const char* end : {"</table>", "</center></div>", "<p>&nbsp;</p>", "</body>", "</html>"})
-        line(QString::fromLatin1(end));
+        page.line(end);
 }
 
 } // namespace
 
 bool write(const QList<AddressRecord>& records, QIODevice& out, QString* error)
 {
-    constexpr qsizetype kChunk = 1 << 20;
-    QByteArray chunk;
-    chunk.reserve(kChunk + 4096);
-    QString missing;
-    bool written = true;
-    const auto flush = [&] {
-        written = written && out.write(chunk) == chunk.size();
-        chunk.resize(0);
-    };
-    writePage(records, [&](const QString& line) {
-        const qsizetype at = chunk.size();
-        chunk.resize(at + line.size() + 2);
-        if (!Windows1252::encodeInto(line, chunk.data() + at)) {
-            for (const QChar c : Windows1252::unencodableCharacters(line)) {
-                if (!missing.contains(c))
-                    missing.append(c);
-            }
-        }
-        chunk[at + line.size()] = '\r';
-        chunk[at + line.size() + 1] = '\n';
-        if (chunk.size() >= kChunk)
-            flush();
-    });
-    flush();
-    if (!missing.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("Zeichen ohne Windows-1252-Entsprechung: ") + missing;
-        return false;
-    }
-    if (!written && error)
-        *error = out.errorString();
-    return written;
+    PageWriter page(out);
+    writePage(records, page);
+    return page.finish(error);
 }
 
 } // namespace HtmlExport
