@@ -5,6 +5,8 @@
 #include "records/DateText.h"
 #include "records/FieldCatalog.h"
 
+#include <cstring>
+
 namespace HtmlExport {
 
 namespace {
@@ -26,22 +28,22 @@ constexpr QByteArrayView kBusinessLabel = "    <td><p style=\"margin-top: 0; mar
 class PageWriter
 {
 public:
-    explicit PageWriter(QIODevice& out) : m_out(out) { m_chunk.reserve(kChunk + 4096); }
+    explicit PageWriter(QIODevice& out) : m_out(out), m_chunk(kChunk, Qt::Uninitialized) {}
 
     void line(QByteArrayView ascii)
     {
-        m_chunk += ascii;
-        endLine();
+        put(ascii);
+        put("\r\n");
     }
 
     void cell(QStringView value)
     {
         if (value.isEmpty())
             return line(kEmptyCell);
-        m_chunk += kValueStart;
+        put(kValueStart);
         appendEscaped(value);
-        m_chunk += kCellEnd;
-        endLine();
+        put(kCellEnd);
+        put("\r\n");
     }
 
     // Whether every byte went out; why not in error.
@@ -67,22 +69,22 @@ private:
         for (const QChar c : value) {
             switch (c.unicode()) {
             case u'&':
-                m_chunk += "&amp;";
+                put("&amp;");
                 break;
             case u'<':
-                m_chunk += "&lt;";
+                put("&lt;");
                 break;
             case u'>':
-                m_chunk += "&gt;";
+                put("&gt;");
                 break;
             case u'"':
-                m_chunk += "&quot;";
+                put("&quot;");
                 break;
             default:
                 if (c.unicode() < 0x80) {
-                    m_chunk += char(c.unicode());
+                    put(char(c.unicode()));
                 } else if (const auto byte = Windows1252::byteOf(c)) {
-                    m_chunk += *byte;
+                    put(*byte);
                 } else if (!m_missing.contains(c)) {
                     m_missing += c;
                 }
@@ -90,21 +92,33 @@ private:
         }
     }
 
-    void endLine()
+    // Straight into the chunk: a page of 100,000 records is some twenty million of these.
+    void put(QByteArrayView bytes)
     {
-        m_chunk += "\r\n";
-        if (m_chunk.size() >= kChunk)
+        if (m_used + bytes.size() > m_chunk.size()) {
             flush();
+            if (bytes.size() > m_chunk.size())
+                m_chunk.resize(bytes.size());
+        }
+        std::memcpy(m_chunk.data() + m_used, bytes.data(), std::size_t(bytes.size()));
+        m_used += bytes.size();
+    }
+    void put(char byte)
+    {
+        if (m_used == m_chunk.size())
+            flush();
+        m_chunk.data()[m_used++] = byte;
     }
 
     void flush()
     {
-        m_written = m_written && m_out.write(m_chunk) == m_chunk.size();
-        m_chunk.resize(0);
+        m_written = m_written && m_out.write(m_chunk.constData(), m_used) == m_used;
+        m_used = 0;
     }
 
     QIODevice& m_out;
     QByteArray m_chunk;
+    qsizetype m_used = 0;
     QString m_missing;
     bool m_written = true;
 };

@@ -20,7 +20,9 @@ template <typename At> bool startsWithOldCaptions(qsizetype count, At at)
     if (count < qsizetype(std::size(Field::kOldHeaderCaptions)))
         return false;
     for (std::size_t i = 0; i < std::size(Field::kOldHeaderCaptions); ++i) {
-        if (at(qsizetype(i)) != QStringView(Field::kOldHeaderCaptions[i]))
+        // Sizes first: every line of the file comes through here, and hardly any is a header.
+        const QStringView caption(Field::kOldHeaderCaptions[i]);
+        if (at(qsizetype(i)).size() != caption.size() || at(qsizetype(i)) != caption)
             return false;
     }
     return true;
