@@ -11,7 +11,8 @@ namespace {
 bool matchesAll(const AddressRecord& record, const QList<QByteArray>& words)
 {
     const QByteArrayView text = record.searchText();
-    return std::all_of(words.cbegin(), words.cend(), [&](const QByteArray& word) { return text.contains(word); });
+    return std::all_of(words.cbegin(), words.cend(),
+                       [&](const QByteArray& word) { return SearchText::contains(text, word); });
 }
 
 // The words folded once. Empty when a word is empty (it is in no field) or holds a character no record

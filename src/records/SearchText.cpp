@@ -6,6 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace SearchText {
 
@@ -141,6 +147,38 @@ std::optional<QByteArray> word(const QString& text)
     for (char& b : bytes)
         b = fold[static_cast<unsigned char>(b)];
     return bytes;
+}
+
+bool contains(QByteArrayView text, QByteArrayView word)
+{
+    const qsizetype n = word.size();
+    if (n <= 1 || n > text.size())
+        return n == 0 || (n == 1 && text.contains(word.front()));
+    const char* at = text.data();
+    const char* const rest = word.data() + 1;
+    // Places where a match can start; each is tested by its first and last byte, then the middle.
+    const qsizetype places = text.size() - n + 1;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(word.front());
+    const __m128i last = _mm_set1_epi8(word.back());
+    for (; i + 16 <= places; i += 16) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + n - 1));
+        auto hits =
+            unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(ends, last))));
+        for (; hits != 0; hits &= hits - 1) {
+            if (std::memcmp(at + i + std::countr_zero(hits) + 1, rest, std::size_t(n - 2)) == 0)
+                return true;
+        }
+    }
+#endif
+    for (; i < places; ++i) {
+        if (at[i] == word.front() && at[i + n - 1] == word.back() &&
+            std::memcmp(at + i + 1, rest, std::size_t(n - 2)) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace SearchText

@@ -27,4 +27,8 @@ void write(std::span<const QByteArrayView> fields, QByteArrayView beyond, char* 
 // A search word folded the same way; nullopt when it holds a character no record can hold.
 std::optional<QByteArray> word(const QString& text);
 
+// Whether word occurs in text: QByteArrayView::contains, sixteen places at a time where the processor
+// allows, since a search runs it over every record for every word.
+bool contains(QByteArrayView text, QByteArrayView word);
+
 } // namespace SearchText

@@ -2,11 +2,12 @@
 // taken for an old header line, no field holds what the line format cannot carry (a CR ends a line), and
 // so the writer accepts every record read and what it writes reads back as the same records. Fields beyond
 // 30 are kept as their line's bytes. A reader that selects rows and fields gets the same records, less
-// the rows and fields it left out.
+// the rows and fields it left out; search texts folded from the bytes are those of the records.
 #include "FuzzCheck.h"
 #include "records/DatabaseFile.h"
 #include "records/FieldCatalog.h"
 #include "records/RecordLineFormat.h"
+#include "records/SearchText.h"
 
 #include <QByteArray>
 
@@ -49,6 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     }
     FUZZ_CHECK(selected.records == expected);
     FUZZ_CHECK(selected.wasEmpty == content.wasEmpty && selected.oldFormatLoaded == content.oldFormatLoaded);
+
+    DatabaseFile::Selection searched;
+    searched.searchTexts = true;
+    const DatabaseFile::Content withTexts = DatabaseFile::parse(bytes, separator, searched);
+    FUZZ_CHECK(withTexts.records == content.records);
+    for (const AddressRecord& record : withTexts.records)
+        FUZZ_CHECK(record.searchText() == QByteArrayView(SearchText::of(record)));
 
     QByteArray written;
     const QString refused = DatabaseFile::serialize(content.records, separator, written);

@@ -3,6 +3,8 @@
 
 #include "support/QtPrinters.h"
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,4 +134,29 @@ TEST(AddressRecord, SearchTextSeparatesEveryFieldBeyondThirty)
     for (const auto& [beyond, folded] : cases)
         EXPECT_EQ(AddressRecord(QStringList(), beyond).searchText(), QByteArrayView(thirtyEmpty + folded))
             << beyond.toStdString();
+}
+
+// The quick search must find exactly what QByteArrayView::contains finds: at the start and the very end
+// of a text, across every block boundary, with NUL bytes between the fields.
+TEST(SearchText, FindsAWordExactlyWhereQtWould)
+{
+    std::mt19937 random(7);
+    const QByteArray alphabet("ab\0c", 4);
+    const auto text = [&](qsizetype size) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (char& b : bytes)
+            b = alphabet[qsizetype(random() % quint32(alphabet.size()))];
+        return bytes;
+    };
+    for (int round = 0; round < 4000; ++round) {
+        const QByteArray haystack = text(qsizetype(random() % 70));
+        // Half the words are cut from the text itself, so matches at every place occur.
+        QByteArray word = text(qsizetype(random() % 6));
+        if (round % 2 && !haystack.isEmpty()) {
+            const qsizetype from = qsizetype(random() % quint32(haystack.size()));
+            word = haystack.mid(from, qsizetype(random() % 20));
+        }
+        ASSERT_EQ(SearchText::contains(haystack, word), QByteArrayView(haystack).contains(word))
+            << haystack.toHex().toStdString() << " / " << word.toHex().toStdString();
+    }
 }
