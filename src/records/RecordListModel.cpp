@@ -4,10 +4,11 @@
 #include "FieldCatalog.h"
 
 #include <QCollatorSortKey>
-#include <QHash>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
+#include <unordered_map>
 
 RecordListModel::RecordListModel(QObject* parent) : QAbstractTableModel(parent)
 {
@@ -58,18 +59,27 @@ std::vector<qsizetype> RecordListModel::nameOrder(const QList<AddressRecord>& re
 {
     // Each distinct name gets one sort key (families and firms share theirs), the names are sorted by
     // their keys, and the records then follow their name's rank in one stable counting pass.
-    QHash<QStringView, qsizetype> nameIndex;
+    // Names are short: a plain FNV-1a hash is several times quicker here than Qt's seeded one.
+    struct NameHash
+    {
+        std::size_t operator()(QStringView name) const noexcept
+        {
+            std::uint64_t hash = 0xcbf29ce484222325u;
+            for (const QChar c : name)
+                hash = (hash ^ c.unicode()) * 0x100000001b3u;
+            return std::size_t(hash);
+        }
+    };
+    std::unordered_map<QStringView, qsizetype, NameHash> nameIndex;
     std::vector<QStringView> names;
     std::vector<qsizetype> nameOf(std::size_t(records.size()));
     for (qsizetype i = 0; i < records.size(); ++i) {
         // The name read in place, not copied: the records outlive the sort.
         const QStringView name = records[i].fieldView(Field::NachnameFirma);
-        auto at = nameIndex.constFind(name);
-        if (at == nameIndex.cend()) {
-            at = nameIndex.insert(name, qsizetype(names.size()));
+        const auto [at, added] = nameIndex.try_emplace(name, qsizetype(names.size()));
+        if (added)
             names.push_back(name);
-        }
-        nameOf[std::size_t(i)] = *at;
+        nameOf[std::size_t(i)] = at->second;
     }
     std::vector<QCollatorSortKey> keys;
     keys.reserve(names.size());
