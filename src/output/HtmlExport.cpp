@@ -142,7 +142,10 @@ void writePage(const QList<AddressRecord>& records, PageWriter& page)
     };
     QString place;
     greyRow();
-    for (const AddressRecord& r : records) {
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (i + 4 < records.size())
+            records[i + 4].prefetch();
+        const AddressRecord& r = records[i];
         const QStringView postcode = r.fieldView(Field::PLZ);
         const QStringView town = r.fieldView(Field::Wohnort);
         const QStringView birthday = r.fieldView(Field::Geburtstag);

@@ -63,7 +63,7 @@ void exportLines(const QList<AddressRecord>& records, const TextFile::LineSink& 
     const auto write = [&](const AddressRecord& r, QStringView mail, QStringView suffix) {
         if (mail.isEmpty())
             return;
-        text.clear();
+        text.resize(0); // keeps its capacity, unlike clear()
         appendCell(text, r.fieldView(Field::Vorname), suffix);
         text += u';';
         appendCell(text, r.fieldView(Field::NachnameFirma));
@@ -71,9 +71,11 @@ void exportLines(const QList<AddressRecord>& records, const TextFile::LineSink& 
         appendCell(text, mail);
         line(text);
     };
-    for (const AddressRecord& r : records) {
-        write(r, r.fieldView(Field::PeMail), {});
-        write(r, r.fieldView(Field::GeMail), u" (gesch)");
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (i + 4 < records.size())
+            records[i + 4].prefetch();
+        write(records[i], records[i].fieldView(Field::PeMail), {});
+        write(records[i], records[i].fieldView(Field::GeMail), u" (gesch)");
     }
 }
 

@@ -16,11 +16,26 @@ QString joined(QStringView first, QStringView second)
 
 } // namespace
 
+namespace {
+
+void appendDayMonthYear(QString& out, QStringView dateText)
+{
+    out += dateText.mid(8, 2);
+    out += u'.';
+    out += dateText.mid(5, 2);
+    out += u'.';
+    // 1604 stands for "year unknown"; printing it would read like a real year.
+    if (!DateText::yearUnknown(dateText))
+        out += dateText.mid(0, 4);
+}
+
+} // namespace
+
 QString dayMonthYear(const QString& dateText)
 {
-    // 1604 stands for "year unknown"; printing it would read like a real year.
-    const QString year = DateText::yearUnknown(dateText) ? QString() : dateText.mid(0, 4);
-    return dateText.mid(8, 2) + u'.' + dateText.mid(5, 2) + u'.' + year;
+    QString text;
+    appendDayMonthYear(text, dateText);
+    return text;
 }
 
 void lines(const AddressRecord& r, const QStringList& labels, Dates dates, Content content,
@@ -29,7 +44,7 @@ void lines(const AddressRecord& r, const QStringList& labels, Dates dates, Conte
     // One buffer for every line of the record: a list of thousands is not a string per line.
     QString text;
     const auto joinedLine = [&](QStringView first, QStringView second) {
-        text.clear();
+        text.resize(0); // keeps its capacity, unlike clear()
         text += first;
         if (!first.isEmpty() && !second.isEmpty())
             text += u' ';
@@ -44,23 +59,23 @@ void lines(const AddressRecord& r, const QStringList& labels, Dates dates, Conte
     if (content == Content::AddressOnly)
         return;
 
-    const auto labelled = [&](int field, QStringView value) {
+    const auto labelled = [&](int field, QStringView value, bool asDate = false) {
         if (value.isEmpty())
             return;
-        text.clear();
-        text += labels.value(field - 1);
+        text.resize(0); // keeps its capacity, unlike clear()
+        if (field - 1 < labels.size())
+            text += labels[field - 1];
         text += u": ";
-        text += value;
+        if (asDate)
+            appendDayMonthYear(text, value);
+        else
+            text += value;
         line(text);
     };
     const auto date = [&](int field) {
         const QStringView value = r.fieldView(field);
-        if (DateText::isEmpty(value))
-            return;
-        if (dates == Dates::DayMonthYear)
-            labelled(field, dayMonthYear(value.toString()));
-        else
-            labelled(field, value);
+        if (!DateText::isEmpty(value))
+            labelled(field, value, dates == Dates::DayMonthYear);
     };
     for (int field = Field::PTelefon; field <= Field::GeMail; ++field)
         labelled(field, r.fieldView(field));
@@ -96,8 +111,10 @@ QStringList addressLabel(const AddressRecord& r)
 void listLines(const QList<AddressRecord>& records, const QStringList& labels, Dates dates, Content content,
                const TextFile::LineSink& line)
 {
-    for (const AddressRecord& r : records) {
-        lines(r, labels, dates, content, line);
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (i + 4 < records.size())
+            records[i + 4].prefetch();
+        lines(records[i], labels, dates, content, line);
         line({});
     }
 }

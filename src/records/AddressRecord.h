@@ -77,6 +77,17 @@ public:
 
     // Where the record's content lies (null for an empty one), for a loop that asks for it in advance.
     const void* storage() const { return d; }
+    // Asks the processor for the start of the record's content (a few hundred bytes, which holds most
+    // records whole), for a loop over a list in an order other than the one the records were made in.
+    void prefetch() const
+    {
+        if (const auto* start = static_cast<const char*>(storage())) {
+            __builtin_prefetch(start);
+            __builtin_prefetch(start + 64);
+            __builtin_prefetch(start + 128);
+            __builtin_prefetch(start + 192);
+        }
+    }
 
     // Every field at once, field n at index n - 1: one walk instead of thirty look-ups.
     std::array<QStringView, kFieldCount> fieldViews() const;
