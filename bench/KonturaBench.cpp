@@ -247,13 +247,17 @@ void BM_Export(benchmark::State& state, int kind)
                 path, [&](QIODevice& out, QString* error) { return HtmlExport::write(b.records, out, error); }));
             continue;
         }
-        benchmark::DoNotOptimize(TextFile::writeLines(path, [&](const TextFile::LineSink& line) {
-            if (kind == 0)
-                RecordTextBlock::listLines(b.records, captions, RecordTextBlock::Dates::DayMonthYear,
-                                           RecordTextBlock::Content::Everything, line);
-            else
-                MailCsv::exportLines(b.records, line);
-        }));
+        if (kind == 0) {
+            benchmark::DoNotOptimize(TextFile::writeAtomically(path, [&](QIODevice& out, QString* error) {
+                Windows1252Stream stream(out);
+                RecordTextBlock::writeList(b.records, captions, RecordTextBlock::Dates::DayMonthYear,
+                                           RecordTextBlock::Content::Everything, stream);
+                return stream.finish(error);
+            }));
+            continue;
+        }
+        benchmark::DoNotOptimize(
+            TextFile::writeLines(path, [&](const TextFile::LineSink& line) { MailCsv::exportLines(b.records, line); }));
     }
     perRecord(state);
 }

@@ -44,19 +44,26 @@ bool OutputCommands::writeFile(const QString& path, const QStringList& lines, co
 {
     return writeFile(
         path,
-        [&lines](const TextFile::LineSink& line) {
-            for (const QString& text : lines)
-                line(text);
+        [&lines](Windows1252Stream& stream) {
+            for (const QString& line : lines) {
+                stream.put(line);
+                stream.endLine();
+            }
         },
         failureStatus);
 }
 
-bool OutputCommands::writeFile(const QString& path, const std::function<void(const TextFile::LineSink&)>& produce,
+bool OutputCommands::writeFile(const QString& path, const std::function<void(Windows1252Stream&)>& write,
                                const QString& failureStatus)
 {
     // Written whole or not at all: a failed export never leaves half a file behind.
     QString error;
-    if (TextFile::writeLines(path, produce, &error))
+    const auto written = [&](QIODevice& file, QString* reason) {
+        Windows1252Stream stream(file);
+        write(stream);
+        return stream.finish(reason);
+    };
+    if (TextFile::writeAtomically(path, written, &error))
         return true;
     m_context.finishCommand(failureStatus);
     m_context.setStatusDetail(error);
@@ -94,13 +101,13 @@ void OutputCommands::saveListAsText()
         QStringLiteral("Sollen alle Informationen exportiert werden (wenn \"Nein\" dann werden nur die Adressdaten "
                        "exportiert)?"));
     m_context.setStatus(QStringLiteral("Datensätze werden nach ") + path + QStringLiteral(" gespeichert!"));
-    const auto lines = [&](const TextFile::LineSink& line) {
-        RecordTextBlock::listLines(
+    const auto list = [&](Windows1252Stream& stream) {
+        RecordTextBlock::writeList(
             m_context.book().records().records(), m_context.book().settings().columnCaptions(),
             RecordTextBlock::Dates::DayMonthYear,
-            everything ? RecordTextBlock::Content::Everything : RecordTextBlock::Content::AddressOnly, line);
+            everything ? RecordTextBlock::Content::Everything : RecordTextBlock::Content::AddressOnly, stream);
     };
-    if (!writeFile(path, lines, QStringLiteral("Abbruch beim Export der Datensätze!")))
+    if (!writeFile(path, list, QStringLiteral("Abbruch beim Export der Datensätze!")))
         return;
     m_context.finishCommand(QStringLiteral("Datensätze erfolgreich nach ") + path + QStringLiteral(" gespeichert!"));
     openFile(path, QStringLiteral("Fehler beim Anzeigen der Textdatei!"));
@@ -201,8 +208,11 @@ void OutputCommands::exportMailCsv()
     const QString path = file(DataFile::MailCsv);
     const OperationLock lock(m_context);
     m_context.setStatus(QStringLiteral("Mail-Datensätze werden nach ") + path + QStringLiteral(" gespeichert!"));
-    const auto lines = [&](const TextFile::LineSink& line) {
-        MailCsv::exportLines(m_context.book().records().records(), line);
+    const auto lines = [&](Windows1252Stream& stream) {
+        MailCsv::exportLines(m_context.book().records().records(), [&stream](QStringView line) {
+            stream.put(line);
+            stream.endLine();
+        });
     };
     if (!writeFile(path, lines, QStringLiteral("Abbruch beim Export der Mail-Datensätze!")))
         return;

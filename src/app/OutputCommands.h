@@ -2,7 +2,7 @@
 
 #include "CommandContext.h"
 #include "config/Settings.h"
-#include "platform/TextFile.h"
+#include "platform/Windows1252Stream.h"
 
 #include <QObject>
 
@@ -36,7 +36,7 @@ public:
 private:
     // Writes lines to path; on failure shows failureStatus and opens the lock again.
     bool writeFile(const QString& path, const QStringList& lines, const QString& failureStatus);
-    bool writeFile(const QString& path, const std::function<void(const TextFile::LineSink&)>& produce,
+    bool writeFile(const QString& path, const std::function<void(Windows1252Stream&)>& write,
                    const QString& failureStatus);
     void openFile(const QString& path, const QString& failureMessage);
     void print(const QStringList& lines, const QString& succeeded, const QString& failed);

@@ -212,11 +212,13 @@ int runExport(const QStringList& arguments, const QString& programDirectory, QTe
         const QStringList captions = data->settings.columnCaptions();
         const auto content =
             kind == u"text" ? RecordTextBlock::Content::Everything : RecordTextBlock::Content::AddressOnly;
-        written = TextFile::writeLines(
+        written = TextFile::writeAtomically(
             path,
-            [&](const TextFile::LineSink& line) {
-                RecordTextBlock::listLines(data->records, captions, RecordTextBlock::Dates::DayMonthYear, content,
-                                           line);
+            [&](QIODevice& file, QString* reason) {
+                Windows1252Stream stream(file);
+                RecordTextBlock::writeList(data->records, captions, RecordTextBlock::Dates::DayMonthYear, content,
+                                           stream);
+                return stream.finish(reason);
             },
             &error);
     }

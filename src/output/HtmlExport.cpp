@@ -1,11 +1,9 @@
 #include "HtmlExport.h"
 
 #include "RecordTextBlock.h"
-#include "platform/Windows1252.h"
+#include "platform/Windows1252Stream.h"
 #include "records/DateText.h"
 #include "records/FieldCatalog.h"
-
-#include <cstring>
 
 namespace HtmlExport {
 
@@ -23,104 +21,48 @@ constexpr QByteArrayView kPrivateLabel = "    <td><p style=\"margin-top: 0; marg
 constexpr QByteArrayView kBusinessLabel = "    <td><p style=\"margin-top: 0; margin-bottom: 0\"><font face=\"Arial\" "
                                           "size=\"1\">Tel / Mobil / Fax / E-Mail (gesch.):</font></td>";
 
-// The page's lines, written as Windows-1252 bytes as they come: the markup is ASCII and goes in as it
-// is, and only the values are escaped and encoded, character by character.
+// The page's lines: the markup is ASCII and goes in as it is; only the values are escaped and encoded.
 class PageWriter
 {
 public:
-    explicit PageWriter(QIODevice& out) : m_out(out), m_chunk(kChunk, Qt::Uninitialized) {}
+    explicit PageWriter(Windows1252Stream& stream) : m_stream(stream) {}
 
     void line(QByteArrayView ascii)
     {
-        put(ascii);
-        put("\r\n");
+        m_stream.put(ascii);
+        m_stream.endLine();
     }
 
     void cell(QStringView value)
     {
         if (value.isEmpty())
             return line(kEmptyCell);
-        put(kValueStart);
-        appendEscaped(value);
-        put(kCellEnd);
-        put("\r\n");
-    }
-
-    // Whether every byte went out; why not in error.
-    bool finish(QString* error)
-    {
-        flush();
-        if (!m_missing.isEmpty()) {
-            if (error)
-                *error = QStringLiteral("Zeichen ohne Windows-1252-Entsprechung: ") + m_missing;
-            return false;
-        }
-        if (!m_written && error)
-            *error = m_out.errorString();
-        return m_written;
-    }
-
-private:
-    static constexpr qsizetype kChunk = 1 << 20;
-
-    // value with the characters that are markup written as entities.
-    void appendEscaped(QStringView value)
-    {
+        m_stream.put(kValueStart);
+        // The characters that are markup, written as entities.
         for (const QChar c : value) {
             switch (c.unicode()) {
             case u'&':
-                put("&amp;");
+                m_stream.put(QByteArrayView("&amp;"));
                 break;
             case u'<':
-                put("&lt;");
+                m_stream.put(QByteArrayView("&lt;"));
                 break;
             case u'>':
-                put("&gt;");
+                m_stream.put(QByteArrayView("&gt;"));
                 break;
             case u'"':
-                put("&quot;");
+                m_stream.put(QByteArrayView("&quot;"));
                 break;
             default:
-                if (c.unicode() < 0x80) {
-                    put(char(c.unicode()));
-                } else if (const auto byte = Windows1252::byteOf(c)) {
-                    put(*byte);
-                } else if (!m_missing.contains(c)) {
-                    m_missing += c;
-                }
+                m_stream.put(c);
             }
         }
+        m_stream.put(kCellEnd);
+        m_stream.endLine();
     }
 
-    // Straight into the chunk: a page of 100,000 records is some twenty million of these.
-    void put(QByteArrayView bytes)
-    {
-        if (m_used + bytes.size() > m_chunk.size()) {
-            flush();
-            if (bytes.size() > m_chunk.size())
-                m_chunk.resize(bytes.size());
-        }
-        std::memcpy(m_chunk.data() + m_used, bytes.data(), std::size_t(bytes.size()));
-        m_used += bytes.size();
-    }
-    void put(char byte)
-    {
-        if (m_used == m_chunk.size())
-            flush();
-        m_chunk.data()[m_used++] = byte;
-    }
-
-    void flush()
-    {
-        m_written = m_written && m_out.write(m_chunk.constData(), m_used) == m_used;
-        m_used = 0;
-    }
-
-    QIODevice& m_out;
-    QByteArray m_chunk;
-    qsizetype m_used = 0;
-    QString m_missing;
-    bool m_written = true;
+private:
+    Windows1252Stream& m_stream;
 };
 
 void writePage(const QList<AddressRecord>& records, PageWriter& page)
@@ -196,9 +138,10 @@ void writePage(const QList<AddressRecord>& records, PageWriter& page)
 
 bool write(const QList<AddressRecord>& records, QIODevice& out, QString* error)
 {
-    PageWriter page(out);
+    Windows1252Stream stream(out);
+    PageWriter page(stream);
     writePage(records, page);
-    return page.finish(error);
+    return stream.finish(error);
 }
 
 } // namespace HtmlExport

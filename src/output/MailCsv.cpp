@@ -34,7 +34,8 @@ void appendCell(QString& line, QStringView value, QStringView suffix = {})
     line += value;
     line += suffix;
     const QStringView text = QStringView(line).sliced(start);
-    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+    if (std::none_of(text.cbegin(), text.cend(),
+                     [](QChar c) { return c == u';' || c == u'"' || c == u'\n' || c == u'\r'; }))
         return;
     QString quoted = text.toString().replace(u'"', QStringLiteral("\"\""));
     line.truncate(start);

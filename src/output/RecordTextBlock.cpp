@@ -3,6 +3,8 @@
 #include "records/DateText.h"
 #include "records/FieldCatalog.h"
 
+#include <utility>
+
 namespace RecordTextBlock {
 
 namespace {
@@ -14,47 +16,37 @@ QString joined(QStringView first, QStringView second)
     return (first.isEmpty() ? second : first).toString();
 }
 
-} // namespace
-
-namespace {
-
-void appendDayMonthYear(QString& out, QStringView dateText)
+// A stored date "yyyy-mm-dd" as "dd.mm.yyyy", for a writer as below.
+template <typename Writer> void addDayMonthYear(Writer& out, QStringView dateText)
 {
-    out += dateText.mid(8, 2);
-    out += u'.';
-    out += dateText.mid(5, 2);
-    out += u'.';
+    out.add(dateText.mid(8, 2));
+    out.add(QChar(u'.'));
+    out.add(dateText.mid(5, 2));
+    out.add(QChar(u'.'));
     // 1604 stands for "year unknown"; printing it would read like a real year.
     if (!DateText::yearUnknown(dateText))
-        out += dateText.mid(0, 4);
+        out.add(dateText.mid(0, 4));
 }
 
-} // namespace
-
-QString dayMonthYear(const QString& dateText)
+// The block of one record, for a writer with add(QStringView), add(QChar) and endLine(). Only lines
+// with something in them are begun.
+template <typename Writer>
+void writeBlock(const AddressRecord& r, const QStringList& labels, Dates dates, Content content, Writer& out)
 {
-    QString text;
-    appendDayMonthYear(text, dateText);
-    return text;
-}
-
-void lines(const AddressRecord& r, const QStringList& labels, Dates dates, Content content,
-           const TextFile::LineSink& line)
-{
-    // One buffer for every line of the record: a list of thousands is not a string per line.
-    QString text;
     const auto joinedLine = [&](QStringView first, QStringView second) {
-        text.resize(0); // keeps its capacity, unlike clear()
-        text += first;
+        if (first.isEmpty() && second.isEmpty())
+            return;
+        out.add(first);
         if (!first.isEmpty() && !second.isEmpty())
-            text += u' ';
-        text += second;
-        if (!text.isEmpty())
-            line(text);
+            out.add(QChar(u' '));
+        out.add(second);
+        out.endLine();
     };
     joinedLine(r.fieldView(Field::Vorname), r.fieldView(Field::NachnameFirma));
-    if (const QStringView street = r.fieldView(Field::Strasse); !street.isEmpty())
-        line(street);
+    if (const QStringView street = r.fieldView(Field::Strasse); !street.isEmpty()) {
+        out.add(street);
+        out.endLine();
+    }
     joinedLine(r.fieldView(Field::PLZ), r.fieldView(Field::Wohnort));
     if (content == Content::AddressOnly)
         return;
@@ -62,15 +54,14 @@ void lines(const AddressRecord& r, const QStringList& labels, Dates dates, Conte
     const auto labelled = [&](int field, QStringView value, bool asDate = false) {
         if (value.isEmpty())
             return;
-        text.resize(0); // keeps its capacity, unlike clear()
         if (field - 1 < labels.size())
-            text += labels[field - 1];
-        text += u": ";
+            out.add(labels[field - 1]);
+        out.add(u": ");
         if (asDate)
-            appendDayMonthYear(text, value);
+            addDayMonthYear(out, value);
         else
-            text += value;
-        line(text);
+            out.add(value);
+        out.endLine();
     };
     const auto date = [&](int field) {
         const QStringView value = r.fieldView(field);
@@ -88,11 +79,52 @@ void lines(const AddressRecord& r, const QStringList& labels, Dates dates, Conte
         labelled(field, r.fieldView(field));
 }
 
+// Every block followed by one empty line.
+template <typename Writer>
+void writeBlocks(const QList<AddressRecord>& records, const QStringList& labels, Dates dates, Content content,
+                 Writer& out)
+{
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (i + 4 < records.size())
+            records[i + 4].prefetch();
+        writeBlock(records[i], labels, dates, content, out);
+        out.endLine();
+    }
+}
+
+// Lines as a list, for the printer and the clipboard.
+struct LineList
+{
+    QStringList lines;
+    QString line;
+    void add(QStringView text) { line += text; }
+    void add(QChar c) { line += c; }
+    void endLine() { lines.append(std::exchange(line, {})); }
+};
+
+// Lines as the file's bytes.
+struct FileLines
+{
+    Windows1252Stream& stream;
+    void add(QStringView text) { stream.put(text); }
+    void add(QChar c) { stream.put(c); }
+    void endLine() { stream.endLine(); }
+};
+
+} // namespace
+
+QString dayMonthYear(const QString& dateText)
+{
+    LineList date;
+    addDayMonthYear(date, dateText);
+    return date.line;
+}
+
 QStringList lines(const AddressRecord& r, const QStringList& labels, Dates dates, Content content)
 {
-    QStringList out;
-    lines(r, labels, dates, content, [&out](QStringView line) { out.append(line.toString()); });
-    return out;
+    LineList out;
+    writeBlock(r, labels, dates, content, out);
+    return out.lines;
 }
 
 QStringList addressLabel(const AddressRecord& r)
@@ -108,22 +140,18 @@ QStringList addressLabel(const AddressRecord& r)
     return out;
 }
 
-void listLines(const QList<AddressRecord>& records, const QStringList& labels, Dates dates, Content content,
-               const TextFile::LineSink& line)
-{
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        if (i + 4 < records.size())
-            records[i + 4].prefetch();
-        lines(records[i], labels, dates, content, line);
-        line({});
-    }
-}
-
 QStringList listLines(const QList<AddressRecord>& records, const QStringList& labels, Dates dates, Content content)
 {
-    QStringList out;
-    listLines(records, labels, dates, content, [&out](QStringView line) { out.append(line.toString()); });
-    return out;
+    LineList out;
+    writeBlocks(records, labels, dates, content, out);
+    return out.lines;
+}
+
+void writeList(const QList<AddressRecord>& records, const QStringList& labels, Dates dates, Content content,
+               Windows1252Stream& stream)
+{
+    FileLines out{stream};
+    writeBlocks(records, labels, dates, content, out);
 }
 
 } // namespace RecordTextBlock

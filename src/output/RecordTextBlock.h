@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TextFile.h"
+#include "platform/Windows1252Stream.h"
 #include "records/AddressRecord.h"
 
 #include <QStringList>
@@ -23,14 +23,12 @@ enum class Content
 // labels are the 30 column captions of the list (field n is labelled by caption n).
 QStringList lines(const AddressRecord& record, const QStringList& labels, Dates dates = Dates::DayMonthYear,
                   Content content = Content::Everything);
-// The same handed over one line at a time, for a caller that writes them as they come.
-void lines(const AddressRecord& record, const QStringList& labels, Dates dates, Content content,
-           const TextFile::LineSink& line);
 
 // Every record's block followed by one empty line, in list order.
 QStringList listLines(const QList<AddressRecord>& records, const QStringList& labels, Dates dates, Content content);
-void listLines(const QList<AddressRecord>& records, const QStringList& labels, Dates dates, Content content,
-               const TextFile::LineSink& line);
+// The same written to a file's stream, as the text export has it: the text never exists whole.
+void writeList(const QList<AddressRecord>& records, const QStringList& labels, Dates dates, Content content,
+               Windows1252Stream& stream);
 
 // The postal address as a label: name line, street, always one empty line, postcode and town.
 QStringList addressLabel(const AddressRecord& record);

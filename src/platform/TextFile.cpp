@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include "Windows1252.h"
+#include "Windows1252Stream.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,46 +154,17 @@ bool writeLines(const QString& path, const QStringList& lines, QString* error,
 
 bool writeLines(const QString& path, const std::function<void(const LineSink&)>& produce, QString* error)
 {
-    QString missing;
-    const bool written = writeAtomically(
+    return writeAtomically(
         path,
         [&](QIODevice& file, QString* reason) {
-            constexpr qsizetype kChunk = 1 << 16;
-            QByteArray chunk;
-            qsizetype used = 0;
-            bool failed = false;
-            const auto flush = [&] {
-                failed = failed || file.write(chunk.constData(), used) != used;
-                used = 0;
-            };
-            produce([&](QStringView line) {
-                if (chunk.size() - used < line.size() + 2) {
-                    flush();
-                    chunk.resize(std::max(kChunk, line.size() + 2));
-                }
-                // After a failure the lines are still looked at, so the message names every character.
-                if (!Windows1252::encodeInto(line, chunk.data() + used)) {
-                    for (const QChar c : Windows1252::unencodableCharacters(line)) {
-                        if (!missing.contains(c))
-                            missing.append(c);
-                    }
-                    return;
-                }
-                used += line.size();
-                chunk[used++] = '\r';
-                chunk[used++] = '\n';
+            Windows1252Stream stream(file);
+            produce([&stream](QStringView line) {
+                stream.put(line);
+                stream.endLine();
             });
-            flush();
-            if (!missing.isEmpty()) {
-                *reason = QStringLiteral("Zeichen ohne Windows-1252-Entsprechung: %1").arg(missing);
-                return false;
-            }
-            if (failed)
-                *reason = file.errorString();
-            return !failed;
+            return stream.finish(reason);
         },
         error);
-    return written;
 }
 
 std::unique_ptr<StagedFile> stageCopy(const QString& source, const QString& target, StagedFile::Links links,

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstring>
 #include <optional>
 #include <type_traits>
 
@@ -56,7 +57,19 @@ public:
     qsizetype position() const { return m_pos; }
 
 private:
-    qsizetype separatorFrom(qsizetype from) const { return m_separator ? m_line.indexOf(*m_separator, from) : -1; }
+    qsizetype separatorFrom(qsizetype from) const
+    {
+        if (!m_separator || from >= m_line.size())
+            return -1;
+        if constexpr (std::is_same_v<View, QByteArrayView>) {
+            // Straight to memchr: a file's fields are mostly a few bytes, and this runs for each of them.
+            const auto* found = static_cast<const char*>(
+                std::memchr(m_line.data() + from, *m_separator, std::size_t(m_line.size() - from)));
+            return found ? found - m_line.data() : -1;
+        } else {
+            return m_line.indexOf(*m_separator, from);
+        }
+    }
 
     View m_line;
     std::optional<Char> m_separator;
