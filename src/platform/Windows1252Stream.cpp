@@ -10,25 +10,23 @@ constexpr qsizetype kChunk = 1 << 20;
 
 } // namespace
 
-Windows1252Stream::Windows1252Stream(QIODevice& out) : m_out(out), m_chunk(kChunk, Qt::Uninitialized) {}
+Windows1252Stream::Windows1252Stream(QIODevice& out) : m_out(out), m_chunk(std::size_t(kChunk)) {}
 
-void Windows1252Stream::put(QByteArrayView bytes)
+void Windows1252Stream::putAfterFlush(QByteArrayView bytes)
 {
-    if (m_used + bytes.size() > m_chunk.size()) {
-        flush();
-        if (bytes.size() > m_chunk.size())
-            m_chunk.resize(bytes.size());
-    }
+    flush();
+    if (bytes.size() > qsizetype(m_chunk.size()))
+        m_chunk.resize(std::size_t(bytes.size()));
     std::memcpy(m_chunk.data() + m_used, bytes.data(), std::size_t(bytes.size()));
     m_used += bytes.size();
 }
 
 void Windows1252Stream::put(QStringView text)
 {
-    if (m_used + text.size() > m_chunk.size()) {
+    if (m_used + text.size() > qsizetype(m_chunk.size())) {
         flush();
-        if (text.size() > m_chunk.size())
-            m_chunk.resize(text.size());
+        if (text.size() > qsizetype(m_chunk.size()))
+            m_chunk.resize(std::size_t(text.size()));
     }
     // Encoded in place; the rare text with a character that has no byte goes one character at a time.
     if (Windows1252::encodeInto(text, m_chunk.data() + m_used)) {
@@ -49,7 +47,7 @@ void Windows1252Stream::putEncoded(QChar character)
 
 void Windows1252Stream::flush()
 {
-    m_written = m_written && m_out.write(m_chunk.constData(), m_used) == m_used;
+    m_written = m_written && m_out.write(m_chunk.data(), m_used) == m_used;
     m_used = 0;
 }
 
