@@ -1,6 +1,8 @@
 #include "platform/TextFile.h"
+#include "platform/Windows1252Stream.h"
 #include "support/TempDataDir.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -69,4 +71,43 @@ TEST(TextFile, CopyReplacesTargetAndFailsForMissingSource)
     EXPECT_EQ(dir.read("b"), dir.read("a"));
     EXPECT_FALSE(TextFile::copyAtomically(dir.file("none"), dir.file("b")));
     EXPECT_EQ(dir.read("b").size(), 3 << 20);
+}
+
+// The stream's buffer fills and empties many times over a big file: every byte must arrive once, in order,
+// whatever the sizes of the pieces, and a character without a byte fails the whole write.
+TEST(Windows1252Stream, WritesEveryPieceAcrossItsBufferAndRefusesWhatItCannotEncode)
+{
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    Windows1252Stream stream(device);
+    QByteArray expected;
+    const QString huge(3'000'001, u'ä'); // larger than the buffer in one piece
+    for (int i = 0; i < 200'000; ++i) {
+        stream.put(QByteArrayView("<td>"));
+        stream.put(QStringView(u"Müller €"));
+        stream.put(QChar(u'ß'));
+        stream.put('!');
+        stream.endLine();
+        expected += "<td>M\xfcller \x80\xdf!\r\n";
+        if (i == 100'000) {
+            stream.put(huge);
+            expected += QByteArray(huge.size(), '\xe4');
+        }
+    }
+    ASSERT_TRUE(stream.finish(nullptr));
+    EXPECT_TRUE(device.data() == expected);
+
+    QBuffer other;
+    other.open(QIODevice::WriteOnly);
+    Windows1252Stream refused(other);
+    refused.put(QStringView(u"Dvořák und Dvořák, Łódź"));
+    QString error;
+    EXPECT_FALSE(refused.finish(&error));
+    EXPECT_EQ(error, QStringLiteral("Zeichen ohne Windows-1252-Entsprechung: řŁź"));
+
+    QBuffer readOnly;
+    readOnly.open(QIODevice::ReadOnly);
+    Windows1252Stream unwritable(readOnly);
+    unwritable.put(QByteArrayView("x"));
+    EXPECT_FALSE(unwritable.finish(&error)) << "a device that takes nothing fails the write";
 }
