@@ -2,7 +2,8 @@
 # Installs what is missing, builds, runs the benchmarks at 1,000, 10,000 and 100,000 records, and then
 # measures the peak memory of the program itself with 100,000 records loaded. Extra arguments go to
 # Google Benchmark (for example --benchmark_filter=Search). Last, measured from outside: the check
-# beside Debian's "birthday" on the same people, and the hostile files of scripts/measure-hostile-files.sh.
+# beside Debian's "birthday" on the same people, the exports as whole processes, and the hostile files of
+# scripts/measure-hostile-files.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -32,13 +33,17 @@ for _ in $(seq 1 60); do
   [ "$steady" -ge 3 ] && break
 done
 peak=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
-echo "peak resident memory: $((peak / 1024)) MB (target: under 300 MB)"
+echo "peak resident memory: $((peak / 1024)) MB (target: under 100 MB)"
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 
 echo
 echo "== kontura check beside the classic reminder, on the same people"
 scripts/measure-against-birthday.sh
+
+echo
+echo "== Exports without a window, whole processes"
+scripts/measure-exports.sh
 
 echo
 echo "== Hostile files: time and peak memory from outside"

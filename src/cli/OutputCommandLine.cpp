@@ -167,8 +167,13 @@ int runExport(const QStringList& arguments, const QString& programDirectory, QTe
         err << "Unbekannte vCard-Version: " << parser.value(version) << " (4.0 oder 3.0)" << Qt::endl;
         return 2;
     }
-    const auto data = TerminalData::load(parser, programDirectory, err);
-    if (!data)
+    auto data = TerminalData::loadSettings(parser, programDirectory, err);
+    DatabaseFile::Selection fields;
+    if (kind == u"csv")
+        fields.fields = MailCsv::kFieldsExported;
+    else if (kind == u"html")
+        fields.fields = HtmlExport::kFieldsShown;
+    if (!data || !data->readRecords(err, TerminalData::MissingDatabase::Error, TerminalData::Order::ByName, fields))
         return 2;
     if (kind == u"xlsx")
         return exportWorkbook(*data, parser.value(outFile), out, err);

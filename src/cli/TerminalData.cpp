@@ -4,6 +4,7 @@
 #include "config/ConfigFile.h"
 #include "config/DefaultConfig.h"
 #include "config/IniDocument.h"
+#include "records/FieldCatalog.h"
 
 #include <QFileInfo>
 
@@ -99,18 +100,20 @@ bool TerminalData::readRecords(QTextStream& err, MissingDatabase missing, Order 
     if (missing == MissingDatabase::Empty && !QFileInfo(database).isSymLink() && !book.store().exists())
         return true;
     QString error;
-    bool read = false;
-    if (order == Order::AsInFile) {
-        if (auto found = book.readRecords(&error, selection)) {
-            records = std::move(*found);
-            read = true;
-        }
-    } else if (book.load(&error, RecordListModel::SearchTexts::Skip) != AddressBook::LoadResult::Unreadable) {
-        // The window sorts the list by name, and the results follow the list's order.
-        records = book.records().records();
-        read = true;
-    }
-    if (!read)
+    DatabaseFile::Selection wanted = selection;
+    if (order == Order::ByName)
+        wanted.fields |= DatabaseFile::fieldMask({Field::NachnameFirma});
+    auto found = book.readRecords(&error, wanted);
+    if (!found) {
         err << "Die Datenbank-Datei " << database << " kann nicht gelesen werden: " << error << Qt::endl;
-    return read;
+        return false;
+    }
+    records = std::move(*found);
+    if (order == Order::ByName) {
+        // The window sorts the list by name, and the results follow the list's order.
+        RecordListModel list;
+        list.setRecords(std::exchange(records, {}), RecordListModel::SearchTexts::Skip);
+        records = list.records();
+    }
+    return true;
 }

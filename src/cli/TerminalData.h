@@ -46,8 +46,8 @@ public:
     // commands that choose what to read by the settings.
     static std::optional<TerminalData> loadSettings(const QCommandLineParser& parser, const QString& programDirectory,
                                                     QTextStream& err);
-    // Then the records. In the file's order, a command may ask for the rows and fields it reads alone.
-    // False after a message on err.
+    // Then the records; a command may ask for the rows and fields it reads alone. False after a message
+    // on err.
     bool readRecords(QTextStream& err, MissingDatabase missing, Order order,
                      const DatabaseFile::Selection& selection = {});
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "records/AddressRecord.h"
+#include "records/DatabaseFile.h"
+#include "records/FieldCatalog.h"
 
 #include <QIODevice>
 #include <QStringList>
@@ -12,5 +14,11 @@ namespace HtmlExport {
 // page of 100,000 records has millions). False, with the reason in error (characters without a
 // Windows-1252 byte, or the device's error), when the page could not be written whole.
 bool write(const QList<AddressRecord>& records, QIODevice& out, QString* error);
+
+// The fields the page shows.
+inline constexpr DatabaseFile::FieldMask kFieldsShown =
+    DatabaseFile::fieldMask({Field::NachnameFirma, Field::Vorname, Field::Strasse, Field::PLZ, Field::Wohnort,
+                             Field::PTelefon, Field::GTelefon, Field::PMobil, Field::GMobil, Field::PFax, Field::GFax,
+                             Field::PeMail, Field::GeMail, Field::Geburtstag, Field::Sonstiges});
 
 } // namespace HtmlExport

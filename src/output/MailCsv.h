@@ -3,6 +3,8 @@
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 #include "records/AddressRecord.h"
+#include "records/DatabaseFile.h"
+#include "records/FieldCatalog.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -15,6 +17,9 @@ namespace MailCsv {
 // as RFC 4180 says (quotes doubled); one starting with "=", "+", "-", "@", a tab or a CR gets a leading
 // apostrophe, so a spreadsheet program shows it as text instead of running it as a formula.
 QStringList exportLines(const QList<AddressRecord>& records);
+// The fields exportLines() reads.
+inline constexpr DatabaseFile::FieldMask kFieldsExported =
+    DatabaseFile::fieldMask({Field::Vorname, Field::NachnameFirma, Field::PeMail, Field::GeMail});
 // The same handed over one line at a time, for a caller that writes them as they come.
 void exportLines(const QList<AddressRecord>& records, const TextFile::LineSink& line);
 

@@ -2,9 +2,11 @@
 #include "config/IniDocument.h"
 #include "config/Settings.h"
 #include "output/HtmlExport.h"
+#include "output/MailCsv.h"
 #include "output/RecordTextBlock.h"
 #include "platform/TextFile.h"
 #include "platform/Windows1252.h"
+#include "records/DatabaseFile.h"
 #include "records/FieldCatalog.h"
 #include "support/QtPrinters.h"
 #include "support/RecordBuilder.h"
@@ -160,4 +162,28 @@ TEST(HtmlExport, ThePageLineByLineWithValuesEscaped)
     refused.open(QIODevice::WriteOnly);
     EXPECT_FALSE(HtmlExport::write({record({{1, "Łódź"}})}, refused, &error));
     EXPECT_TRUE(error.endsWith(QStringLiteral("Łź")));
+}
+
+// The exports without a window read only the fields they show; a field added to a layout but not to its
+// list would come out empty.
+TEST(HtmlExport, AndTheMailCsvShowNothingBeyondTheFieldsTheyRead)
+{
+    QList<AddressRecord> records;
+    QStringList full;
+    for (int n = 1; n <= AddressRecord::kFieldCount; ++n)
+        full.append(n == Field::Geburtstag ? QStringLiteral("1970-05-06") : QStringLiteral("Wert %1").arg(n));
+    records.append(AddressRecord(full));
+    QByteArray bytes;
+    ASSERT_TRUE(DatabaseFile::serialize(records, u'|', bytes).isEmpty());
+    const auto read = [&](DatabaseFile::FieldMask fields) {
+        return DatabaseFile::parse(bytes, u'|', DatabaseFile::Selection{fields, {}, false}).records;
+    };
+    const auto page = [](const QList<AddressRecord>& list) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(HtmlExport::write(list, out, nullptr));
+        return out.data();
+    };
+    EXPECT_EQ(page(read(HtmlExport::kFieldsShown)), page(records));
+    EXPECT_EQ(MailCsv::exportLines(read(MailCsv::kFieldsExported)), MailCsv::exportLines(records));
 }
