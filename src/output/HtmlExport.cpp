@@ -87,21 +87,23 @@ void writePage(const QList<AddressRecord>& records, PageWriter& page)
     for (qsizetype i = 0; i < records.size(); ++i) {
         if (i + 4 < records.size())
             records[i + 4].prefetch();
-        const AddressRecord& r = records[i];
-        const QStringView postcode = r.fieldView(Field::PLZ);
-        const QStringView town = r.fieldView(Field::Wohnort);
-        const QStringView birthday = r.fieldView(Field::Geburtstag);
+        // Every field found once, not one look-up each.
+        const auto fields = records[i].fieldViews();
+        const auto field = [&fields](int number) { return fields[std::size_t(number - 1)]; };
+        const QStringView postcode = field(Field::PLZ);
+        const QStringView town = field(Field::Wohnort);
+        const QStringView birthday = field(Field::Geburtstag);
         page.line(kRowStart);
-        page.cell(r.fieldView(Field::NachnameFirma));
-        page.cell(r.fieldView(Field::Vorname));
+        page.cell(field(Field::NachnameFirma));
+        page.cell(field(Field::Vorname));
         page.line(kPrivateLabel);
         page.line(kBusinessLabel);
         page.line(kRowEnd);
         page.line(kRowStart);
         page.line(kEmptyCell);
-        page.cell(r.fieldView(Field::Strasse));
-        page.cell(r.fieldView(Field::PTelefon));
-        page.cell(r.fieldView(Field::GTelefon));
+        page.cell(field(Field::Strasse));
+        page.cell(field(Field::PTelefon));
+        page.cell(field(Field::GTelefon));
         page.line(kRowEnd);
         page.line(kRowStart);
         page.line(kEmptyCell);
@@ -113,20 +115,20 @@ void writePage(const QList<AddressRecord>& records, PageWriter& page)
             place += town;
         }
         page.cell(place);
-        page.cell(r.fieldView(Field::PMobil));
-        page.cell(r.fieldView(Field::GMobil));
+        page.cell(field(Field::PMobil));
+        page.cell(field(Field::GMobil));
         page.line(kRowEnd);
         page.line(kRowStart);
         page.line(kEmptyCell);
         page.cell(DateText::isEmpty(birthday) ? QString() : RecordTextBlock::dayMonthYear(birthday.toString()));
-        page.cell(r.fieldView(Field::PFax));
-        page.cell(r.fieldView(Field::GFax));
+        page.cell(field(Field::PFax));
+        page.cell(field(Field::GFax));
         page.line(kRowEnd);
         page.line(kRowStart);
         page.line(kEmptyCell);
-        page.cell(r.fieldView(Field::Sonstiges));
-        page.cell(r.fieldView(Field::PeMail));
-        page.cell(r.fieldView(Field::GeMail));
+        page.cell(field(Field::Sonstiges));
+        page.cell(field(Field::PeMail));
+        page.cell(field(Field::GeMail));
         page.line(kRowEnd);
         greyRow();
     }

@@ -31,8 +31,11 @@ template <typename Writer> void addDayMonthYear(Writer& out, QStringView dateTex
 // The block of one record, for a writer with add(QStringView), add(QChar) and endLine(). Only lines
 // with something in them are begun.
 template <typename Writer>
-void writeBlock(const AddressRecord& r, const QStringList& labels, Dates dates, Content content, Writer& out)
+void writeBlock(const AddressRecord& record, const QStringList& labels, Dates dates, Content content, Writer& out)
 {
+    // Every field found once; a list of thousands asks for each of them.
+    const auto fields = record.fieldViews();
+    const auto field = [&fields](int number) { return fields[std::size_t(number - 1)]; };
     const auto joinedLine = [&](QStringView first, QStringView second) {
         if (first.isEmpty() && second.isEmpty())
             return;
@@ -42,20 +45,20 @@ void writeBlock(const AddressRecord& r, const QStringList& labels, Dates dates, 
         out.add(second);
         out.endLine();
     };
-    joinedLine(r.fieldView(Field::Vorname), r.fieldView(Field::NachnameFirma));
-    if (const QStringView street = r.fieldView(Field::Strasse); !street.isEmpty()) {
+    joinedLine(field(Field::Vorname), field(Field::NachnameFirma));
+    if (const QStringView street = field(Field::Strasse); !street.isEmpty()) {
         out.add(street);
         out.endLine();
     }
-    joinedLine(r.fieldView(Field::PLZ), r.fieldView(Field::Wohnort));
+    joinedLine(field(Field::PLZ), field(Field::Wohnort));
     if (content == Content::AddressOnly)
         return;
 
-    const auto labelled = [&](int field, QStringView value, bool asDate = false) {
+    const auto labelled = [&](int number, QStringView value, bool asDate = false) {
         if (value.isEmpty())
             return;
-        if (field - 1 < labels.size())
-            out.add(labels[field - 1]);
+        if (number - 1 < labels.size())
+            out.add(labels[number - 1]);
         out.add(u": ");
         if (asDate)
             addDayMonthYear(out, value);
@@ -63,20 +66,20 @@ void writeBlock(const AddressRecord& r, const QStringList& labels, Dates dates, 
             out.add(value);
         out.endLine();
     };
-    const auto date = [&](int field) {
-        const QStringView value = r.fieldView(field);
+    const auto date = [&](int number) {
+        const QStringView value = field(number);
         if (!DateText::isEmpty(value))
-            labelled(field, value, dates == Dates::DayMonthYear);
+            labelled(number, value, dates == Dates::DayMonthYear);
     };
-    for (int field = Field::PTelefon; field <= Field::GeMail; ++field)
-        labelled(field, r.fieldView(field));
+    for (int number = Field::PTelefon; number <= Field::GeMail; ++number)
+        labelled(number, field(number));
     date(Field::Geburtstag);
-    labelled(Field::Sonstiges, r.fieldView(Field::Sonstiges));
-    labelled(Field::Link, r.fieldView(Field::Link));
+    labelled(Field::Sonstiges, field(Field::Sonstiges));
+    labelled(Field::Link, field(Field::Link));
     date(Field::Jahrestag);
     date(Field::Todestag);
-    for (int field = 22; field <= 30; ++field)
-        labelled(field, r.fieldView(field));
+    for (int number = 22; number <= 30; ++number)
+        labelled(number, field(number));
 }
 
 // Every block followed by one empty line.

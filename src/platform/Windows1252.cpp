@@ -1,5 +1,9 @@
 #include "Windows1252.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include <array>
 #include <vector>
 
@@ -78,7 +82,19 @@ QString unencodableCharacters(QStringView text)
 bool encodeInto(QStringView text, char* out)
 {
     const char16_t* in = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    qsizetype i = 0;
+    // Four characters at a time while they are ASCII, as most of an address book is.
+    for (; std::endian::native == std::endian::little && i + 4 <= text.size(); i += 4) {
+        std::uint64_t four;
+        std::memcpy(&four, in + i, 8);
+        if (four & 0xFF80FF80FF80FF80u)
+            break;
+        out[i] = char(four);
+        out[i + 1] = char(four >> 16);
+        out[i + 2] = char(four >> 32);
+        out[i + 3] = char(four >> 48);
+    }
+    for (; i < text.size(); ++i) {
         const char16_t c = in[i];
         if (c < 0x80) {
             out[i] = char(c);
