@@ -40,6 +40,17 @@ QString decode(QByteArrayView bytes)
 
 void decodeInto(QByteArrayView bytes, QChar* out)
 {
+    // Eight bytes at a time while they are ASCII, which maps one to one.
+    while (bytes.size() >= 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, bytes.data(), 8);
+        if (eight & 0x8080808080808080u)
+            break;
+        for (int k = 0; k < 8; ++k)
+            out[k] = QChar(char16_t(static_cast<unsigned char>(bytes[k])));
+        out += 8;
+        bytes = bytes.sliced(8);
+    }
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         *out++ = QChar(b >= 0x80 && b < 0xA0 ? kHighTable[b - 0x80] : char16_t(b));
