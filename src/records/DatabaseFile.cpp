@@ -9,7 +9,9 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <exception>
 #include <iterator>
+#include <thread>
 
 namespace DatabaseFile {
 
@@ -28,9 +30,16 @@ template <typename At> bool startsWithOldCaptions(qsizetype count, At at)
     return true;
 }
 
-} // namespace
+// What the lines of one part of a file gave.
+struct Part
+{
+    QList<AddressRecord> records;
+    bool oldFormatLoaded = false;
+    bool anyRecord = false;
+    bool emptyRow = false;
+};
 
-Content parse(QByteArrayView bytes, QChar separator, const Selection& selection)
+Part parseLines(QByteArrayView bytes, QChar separator, const Selection& selection)
 {
     const FieldMask wanted = selection.fields;
     // Fields after the last one wanted are not even looked for; the old captions lie before any of them.
@@ -38,12 +47,10 @@ Content parse(QByteArrayView bytes, QChar separator, const Selection& selection)
         wanted == kAllFields
             ? AddressRecord::kFieldCount
             : std::max<std::size_t>(std::size(Field::kOldHeaderCaptions), std::size_t(32 - std::countl_zero(wanted)));
-    bool anyRecord = false;
-    Content content;
+    Part part;
     // Read straight from the bytes: the first 30 fields of a line are decoded into the record itself, and a
     // field beyond 30 is never decoded.
     const std::optional<char> separatorByte = Windows1252::byteOf(separator);
-    bool emptyRow = false;
     std::array<QByteArrayView, AddressRecord::kFieldCount> fields;
     qsizetype start = 0;
     const qsizetype size = bytes.size();
@@ -67,17 +74,17 @@ Content parse(QByteArrayView bytes, QChar separator, const Selection& selection)
             fields[count] = field;
         // A row from an empty line still counts for the "empty list" test, but is no record.
         if (count == 1 && fields[0].isEmpty()) {
-            emptyRow = true;
+            part.emptyRow = true;
             continue;
         }
         const std::span<const QByteArrayView> read(fields.data(), count);
         // The old captions are ASCII, which Latin-1 and Windows-1252 read alike.
         if (startsWithOldCaptions(qsizetype(count),
                                   [&](qsizetype i) { return QLatin1StringView(read[std::size_t(i)]); })) {
-            content.oldFormatLoaded = true;
+            part.oldFormatLoaded = true;
             continue;
         }
-        anyRecord = true;
+        part.anyRecord = true;
         if (selection.rows && !selection.rows(read))
             continue;
         if (wanted != kAllFields) {
@@ -85,15 +92,58 @@ Content parse(QByteArrayView bytes, QChar separator, const Selection& selection)
                 if (!(wanted & (FieldMask(1) << i)))
                     fields[i] = {};
             }
-            content.records.append(AddressRecord::fromWindows1252(read));
+            part.records.append(AddressRecord::fromWindows1252(read));
             continue;
         }
         const QByteArrayView beyond = cursor.position() >= 0 ? line.sliced(cursor.position() - 1) : QByteArrayView();
-        content.records.append(AddressRecord::fromWindows1252(
-            read, beyond,
-            selection.searchTexts ? AddressRecord::WithSearchText::Yes : AddressRecord::WithSearchText::No));
+        part.records.append(AddressRecord::fromWindows1252(read, beyond,
+                                                           selection.searchTexts ? AddressRecord::WithSearchText::Yes
+                                                                                 : AddressRecord::WithSearchText::No));
     }
-    content.wasEmpty = !anyRecord && !emptyRow;
+    return part;
+}
+
+} // namespace
+
+Content parse(QByteArrayView bytes, QChar separator, const Selection& selection)
+{
+    // A big file is read in two halves at once, split just after a line feed, where a line always ends.
+    constexpr qsizetype kHalvedFrom = 1 << 20;
+    qsizetype middle = bytes.size();
+    if (bytes.size() >= kHalvedFrom) {
+        const qsizetype lineFeed = bytes.indexOf('\n', bytes.size() / 2);
+        middle = lineFeed < 0 ? bytes.size() : lineFeed + 1;
+    }
+    Part second;
+    std::exception_ptr secondFailed;
+    std::thread secondHalf;
+    if (middle < bytes.size()) {
+        secondHalf = std::thread([&] {
+            try {
+                second = parseLines(bytes.sliced(middle), separator, selection);
+            } catch (...) {
+                secondFailed = std::current_exception();
+            }
+        });
+    }
+    Part first;
+    try {
+        first = parseLines(bytes.first(middle), separator, selection);
+    } catch (...) {
+        if (secondHalf.joinable())
+            secondHalf.join();
+        throw;
+    }
+    if (secondHalf.joinable())
+        secondHalf.join();
+    if (secondFailed)
+        std::rethrow_exception(secondFailed);
+
+    Content content;
+    content.records = std::move(first.records);
+    content.records.append(std::move(second.records));
+    content.oldFormatLoaded = first.oldFormatLoaded || second.oldFormatLoaded;
+    content.wasEmpty = !first.anyRecord && !second.anyRecord && !first.emptyRow && !second.emptyRow;
     return content;
 }
 

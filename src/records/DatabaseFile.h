@@ -33,7 +33,8 @@ using RowFilter = std::function<bool(std::span<const QByteArrayView> fields)>;
 struct Selection
 {
     FieldMask fields = kAllFields; // the others stay empty, and nothing beyond field 30 is kept
-    RowFilter rows;                // when set, only the rows it accepts become records
+    RowFilter rows;                // when set, only the rows it accepts become records (it may be
+                                   // called from two threads at once)
     bool searchTexts = false;      // made while reading, for a list that will be searched
 };
 
@@ -46,7 +47,8 @@ struct Content
 
 // Reads every line (ended by CR LF, LF or a lone CR); drops header lines of older versions and rows that
 // came from empty lines. A file of nothing but empty lines therefore yields no records and !wasEmpty.
-// Time and memory grow with the file's size alone, whatever its lines hold.
+// Time and memory grow with the file's size alone, whatever its lines hold. A big file is read in two
+// halves at once.
 //
 // With a selection, only those rows and fields are decoded: for commands that read a few fields of a
 // few rows and never write the records back. wasEmpty still speaks of the whole file.

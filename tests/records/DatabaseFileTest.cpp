@@ -3,6 +3,8 @@
 #include "support/RecordBuilder.h"
 #include "support/TempDataDir.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -320,4 +322,42 @@ TEST(DatabaseFile, RecordsAreEqualByTheirFieldsHoweverTheyWereMade)
     edited.setField(31, QStringLiteral("z"));
     EXPECT_EQ(edited, AddressRecord());
     EXPECT_EQ(edited.storedFieldCount(), 30);
+}
+
+// A big file is read in two halves at once: whatever lies around the middle (a CR LF, a lone CR, an
+// empty line, an old header line, quotes), the records are those the lines give one by one.
+TEST(DatabaseFile, ABigFileReadInHalvesGivesWhatItsLinesGiveOneByOne)
+{
+    const QByteArray ends[] = {"\r\n", "\n", "\r"};
+    QList<QByteArray> lines;
+    for (int i = 0; i < 40'000; ++i) {
+        QByteArray line = "Name " + QByteArray::number(i) +
+                          "|\"Vor|name\"|Stra\xdf"
+                          "e||||";
+        if (i % 997 == 0)
+            line = "";
+        if (i == 20'011)
+            line = "Nachname/Firma|Vorname|Strasse|PLZ|Wohnort";
+        lines.append(line + ends[i % 3]);
+    }
+    const QByteArray bytes = lines.join();
+    ASSERT_GT(bytes.size(), 1 << 20) << "large enough to be halved";
+    // Each line alone; an empty line after a lone CR joins it to a CR LF, but gives no record either way.
+    QList<AddressRecord> expected;
+    for (const QByteArray& line : std::as_const(lines))
+        expected += DatabaseFile::parse(line, u'|').records;
+    for (const QChar separator : {QChar(u'|'), QChar(u';')}) {
+        const DatabaseFile::Content whole = DatabaseFile::parse(bytes, separator);
+        if (separator == u'|') {
+            EXPECT_EQ(whole.records, expected);
+            EXPECT_TRUE(whole.oldFormatLoaded);
+            EXPECT_FALSE(whole.wasEmpty);
+        }
+        DatabaseFile::Selection names;
+        names.fields = DatabaseFile::fieldMask({Field::NachnameFirma});
+        names.rows = [](std::span<const QByteArrayView> raw) { return raw.front().endsWith('7'); };
+        EXPECT_EQ(DatabaseFile::parse(bytes, separator, names).records.size(),
+                  std::count_if(whole.records.cbegin(), whole.records.cend(),
+                                [](const AddressRecord& r) { return r.fieldView(1).endsWith(u'7'); }));
+    }
 }
