@@ -82,6 +82,15 @@ void writePage(const QList<AddressRecord>& records, PageWriter& page)
             page.line(kGreyCell);
         page.line(kRowEnd);
     };
+    // The four rows below the names: an empty first column, then three values.
+    const auto valueRow = [&](QStringView first, QStringView second, QStringView third) {
+        page.line(kRowStart);
+        page.line(kEmptyCell);
+        page.cell(first);
+        page.cell(second);
+        page.cell(third);
+        page.line(kRowEnd);
+    };
     QString place;
     greyRow();
     for (qsizetype i = 0; i < records.size(); ++i) {
@@ -99,14 +108,7 @@ void writePage(const QList<AddressRecord>& records, PageWriter& page)
         page.line(kPrivateLabel);
         page.line(kBusinessLabel);
         page.line(kRowEnd);
-        page.line(kRowStart);
-        page.line(kEmptyCell);
-        page.cell(field(Field::Strasse));
-        page.cell(field(Field::PTelefon));
-        page.cell(field(Field::GTelefon));
-        page.line(kRowEnd);
-        page.line(kRowStart);
-        page.line(kEmptyCell);
+        valueRow(field(Field::Strasse), field(Field::PTelefon), field(Field::GTelefon));
         // One of the two alone keeps its blank, as the page always had it.
         place.resize(0);
         if (!postcode.isEmpty() || !town.isEmpty()) {
@@ -114,22 +116,10 @@ void writePage(const QList<AddressRecord>& records, PageWriter& page)
             place += u' ';
             place += town;
         }
-        page.cell(place);
-        page.cell(field(Field::PMobil));
-        page.cell(field(Field::GMobil));
-        page.line(kRowEnd);
-        page.line(kRowStart);
-        page.line(kEmptyCell);
-        page.cell(DateText::isEmpty(birthday) ? QString() : RecordTextBlock::dayMonthYear(birthday.toString()));
-        page.cell(field(Field::PFax));
-        page.cell(field(Field::GFax));
-        page.line(kRowEnd);
-        page.line(kRowStart);
-        page.line(kEmptyCell);
-        page.cell(field(Field::Sonstiges));
-        page.cell(field(Field::PeMail));
-        page.cell(field(Field::GeMail));
-        page.line(kRowEnd);
+        valueRow(place, field(Field::PMobil), field(Field::GMobil));
+        valueRow(DateText::isEmpty(birthday) ? QString() : RecordTextBlock::dayMonthYear(birthday.toString()),
+                 field(Field::PFax), field(Field::GFax));
+        valueRow(field(Field::Sonstiges), field(Field::PeMail), field(Field::GeMail));
         greyRow();
     }
     for (const char* end : {"</table>", "</center></div>", "<p>&nbsp;</p>", "</body>", "</html>"})
