@@ -4,26 +4,7 @@
 # runs, the peak resident memory, and the ratio. Expects a build in build/ (scripts/bench.sh makes it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" QT_QPA_PLATFORM=offscreen
-mkdir -p "$HOME"
-
-# Median wall time in ms and peak memory in MB of five runs of the command.
-measure() {
-  local times=() peak=0 start end kb
-  for _ in 1 2 3 4 5; do
-    start=$(date +%s%N)
-    /usr/bin/time -f '%M' -o "$scratch/mem" "$@" >/dev/null 2>&1 || true
-    end=$(date +%s%N)
-    times+=($(((end - start) / 1000000)))
-    kb=$(tail -n 1 "$scratch/mem")
-    [ "$kb" -gt "$peak" ] && peak=$kb
-  done
-  local median
-  median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p)
-  echo "$median $((peak / 1024))"
-}
+source scripts/whole-process.sh
 
 printf '%-9s | %-22s | %-22s | %s\n' records "kontura check" "birthday -W 10" "ratio (time)"
 for count in 10000 100000; do
