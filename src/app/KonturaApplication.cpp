@@ -11,7 +11,8 @@ KonturaApplication::KonturaApplication(int& argc, char** argv) : QApplication(ar
 {
     setApplicationName(QStringLiteral("Kontura"));
     setOrganizationName(QStringLiteral("Kontura"));
-    setApplicationDisplayName(QStringLiteral("Kontura"));
+    // No display name: Qt would append it to every window title ("Kontura 2.1 — Kontura"). Message boxes
+    // still get "Kontura" from the application name.
     setApplicationVersion(QLatin1StringView(Kontura::kVersion));
     m_reportError = [this](const QString& message) {
         QMessageBox::critical(activeWindow(), applicationDisplayName(), message);

@@ -43,6 +43,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeView>
@@ -94,15 +95,20 @@ void MainWindow::buildUi()
 {
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
+    // The user shares the height between the record and the list; on a small screen both still fit.
+    m_splitter = new QSplitter(Qt::Vertical, central);
+    m_splitter->setObjectName(QStringLiteral("SplitterDatensatzListe"));
+    m_splitter->setChildrenCollapsible(false);
+    outer->addWidget(m_splitter, 1);
 
-    m_editor = new RecordEditorPanel(m_services.clock, central);
+    m_editor = new RecordEditorPanel(m_services.clock, m_splitter);
     connect(m_editor, &RecordEditorPanel::editorEntered, this, &MainWindow::editorEntered);
     connect(m_editor, &RecordEditorPanel::editorLeft, this, &MainWindow::editorLeft);
     connect(m_editor, &RecordEditorPanel::birthdayEdited, this, &MainWindow::fillAges);
     connect(m_editor, &RecordEditorPanel::inputRefused, this, &MainWindow::setStatus);
-    outer->addWidget(m_editor);
+    m_splitter->addWidget(m_editor);
 
-    m_listGroup = new QGroupBox(QStringLiteral("Datensatz-Liste"), central);
+    m_listGroup = new QGroupBox(QStringLiteral("Datensatz-Liste"), m_splitter);
     m_listGroup->setObjectName(QStringLiteral("GroupBoxDatensatzListe"));
     auto* groupLayout = new QHBoxLayout(m_listGroup);
     auto* listColumn = new QVBoxLayout;
@@ -130,7 +136,10 @@ void MainWindow::buildUi()
     auto* buttonColumn = new QVBoxLayout;
     groupLayout->addLayout(buttonColumn);
     m_controls = new CommandControls(*this, {m_listGroup, buttonColumn, bottomRow, m_editor, menuBar()});
-    outer->addWidget(m_listGroup, 1);
+    m_splitter->addWidget(m_listGroup);
+    // The record keeps the height it needs where there is room; the list takes what remains.
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
 
     // A thin strip along the bottom edge tells at a glance whether the portable copy is running.
     m_strip = new QFrame(central);
@@ -146,7 +155,7 @@ void MainWindow::buildUi()
     m_statusLabel = new QLabel(this);
     m_statusLabel->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(m_statusLabel, 1);
-    resize(1180, 780);
+    WindowPlacement::fitToScreen(*this, QSize(1180, 780));
 }
 
 void MainWindow::hideSwitchedOffCommands()

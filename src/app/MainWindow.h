@@ -24,6 +24,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QTreeView;
 class RecordCommands;
 class RecordEditorPanel;
@@ -160,6 +161,7 @@ private:
     DataCommands* m_data = nullptr;
     DatabaseCommands* m_database = nullptr;
     RecordListView* m_listView = nullptr;
+    QSplitter* m_splitter = nullptr;
     QGroupBox* m_listGroup = nullptr;
     QLabel* m_countLabel = nullptr;
     QLabel* m_statusLabel = nullptr;

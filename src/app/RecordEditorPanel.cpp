@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,16 +36,45 @@ QIcon tabImage(bool active)
     return QIcon(pixmap);
 }
 
+// Asks for the whole page, so the window shows it unscrolled wherever the screen has room; a plain scroll
+// area asks for a fixed few lines.
+class PageScrollArea final : public QScrollArea
+{
+public:
+    QSize sizeHint() const override
+    {
+        const int frame = 2 * frameWidth();
+        const QSize page = widget() ? widget()->sizeHint() : QSize();
+        return page + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+    }
+};
+
 } // namespace
 
 RecordEditorPanel::RecordEditorPanel(const Clock& clock, QWidget* parent) : QTabWidget(parent), m_clock(clock)
 {
     setObjectName(QStringLiteral("PageControl1"));
-    addTab(buildGeneralPage(), QStringLiteral("Allgemeines"));
-    addTab(buildMorePage(), QStringLiteral("Weiteres"));
+    addTab(scrolling(buildGeneralPage()), QStringLiteral("Allgemeines"));
+    addTab(scrolling(buildMorePage()), QStringLiteral("Weiteres"));
     connect(this, &QTabWidget::currentChanged, this, &RecordEditorPanel::updateTabIcons);
     updateTabIcons();
     setGradient(QColor(255, 255, 0), QColor(255, 128, 0));
+    setGroupCaptions({QStringLiteral("Datensatz"), m_address->title(), m_private->title(), m_business->title()});
+}
+
+// A page scrolls instead of forcing its height on the window, so the list and its buttons below stay on
+// a small screen.
+QWidget* RecordEditorPanel::scrolling(QWidget* page)
+{
+    m_pages.append(page);
+    auto* area = new PageScrollArea;
+    area->setObjectName(page->objectName() + QStringLiteral("Rollbereich"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    // The editors take the focus, and the area scrolls to each of them.
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidget(page);
+    return area;
 }
 
 void RecordEditorPanel::updateTabIcons()
@@ -475,11 +506,19 @@ void RecordEditorPanel::setLabels(const QStringList& labels)
 
 void RecordEditorPanel::setGroupCaptions(const QStringList& captions)
 {
-    for (QGroupBox* group : m_recordGroups)
-        group->setTitle(captions.value(0));
-    m_address->setTitle(captions.value(1));
-    m_private->setTitle(captions.value(2));
-    m_business->setTitle(captions.value(3));
+    // Named explicitly: a group inside a group would otherwise be announced with the outer group's title,
+    // and the record's group on each page by the page it is on.
+    const auto name = [](QGroupBox* group, const QString& title, const QString& spoken) {
+        group->setTitle(title);
+        group->setAccessibleName(spoken);
+    };
+    for (QGroupBox* group : std::as_const(m_recordGroups)) {
+        const QString page = group->parentWidget()->objectName();
+        name(group, captions.value(0), captions.value(0) + QStringLiteral(" – ") + page);
+    }
+    name(m_address, captions.value(1), captions.value(1));
+    name(m_private, captions.value(2), captions.value(2));
+    name(m_business, captions.value(3), captions.value(3));
 }
 
 void RecordEditorPanel::setDaysLivedVisible(bool visible)
@@ -506,8 +545,7 @@ QString RecordEditorPanel::refusal(int field, QString text) const
 
 void RecordEditorPanel::setGradient(const QColor& left, const QColor& right)
 {
-    for (int i = 0; i < count(); ++i) {
-        QWidget* page = widget(i);
+    for (QWidget* page : std::as_const(m_pages)) {
         page->setAttribute(Qt::WA_StyledBackground);
         page->setStyleSheet(QStringLiteral("QWidget#%1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
                                            "stop:0 %2, stop:1 %3); }")

@@ -77,6 +77,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* scrolling(QWidget* page);
     QWidget* buildGeneralPage();
     QWidget* buildMorePage();
     QLineEdit* textEditor(int field);
@@ -94,6 +95,7 @@ private:
     // read-only, while the value itself is kept whole for the record.
     void showTooLong(QLineEdit* edit, int field, const QString& text);
 
+    QList<QWidget*> m_pages; // the two pages inside their scroll areas
     QHash<int, QWidget*> m_editors;
     QHash<QObject*, int> m_fieldOf;
     QHash<int, QString> m_tooLong; // field -> the whole value of an editor that shows only its start

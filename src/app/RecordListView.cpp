@@ -1,5 +1,6 @@
 #include "RecordListView.h"
 
+#include "platform/RowHeightDelegate.h"
 #include "records/RecordListModel.h"
 
 #include <QHeaderView>
@@ -18,6 +19,7 @@ RecordListView::RecordListView(RecordListModel& records, QWidget* parent) : QTre
     setModel(&records);
     setRootIsDecorated(false);
     setUniformRowHeights(true);
+    RowHeightDelegate::install(*this);
     setAllColumnsShowFocus(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -23,6 +23,7 @@ InfoDialog::InfoDialog(const QString& webSite, QWidget* parent) : QDialog(parent
 
     auto* text = new QPlainTextEdit(this);
     text->setObjectName(QStringLiteral("MemoInfo"));
+    text->setAccessibleName(QStringLiteral("Info"));
     text->setReadOnly(true);
     text->setPlainText(QStringLiteral("Datenbank für Adressen, Telefonnummern, \nE-Mail-Adressen, Geburtstage etc.\n\n"
                                       "Version %1\nFreie Software für Linux-Arbeitsplätze.\n"

@@ -47,6 +47,7 @@ PhoneBookDialog::PhoneBookDialog(QWidget* parent) : QDialog(parent)
 
     auto* note = new QPlainTextEdit(this);
     note->setObjectName(QStringLiteral("MemoNutzungsbedingungen"));
+    note->setAccessibleName(QStringLiteral("Nutzungsbedingungen"));
     note->setReadOnly(true);
     note->setPlainText(QStringLiteral(
         "Nutzungsbedingungen:\nDie Software \"Kontura\" stellt nur die Funktion für eine Suchanfrage bei "

@@ -1,6 +1,7 @@
 #include "SearchDialog.h"
 
 #include "RecordSearch.h"
+#include "platform/RowHeightDelegate.h"
 #include "platform/TextFieldValidator.h"
 #include "records/RecordListModel.h"
 
@@ -32,7 +33,10 @@ SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent)
     connect(m_text, &QLineEdit::returnPressed, this, &SearchDialog::applyFilter);
 
     m_list = new QTreeView(this);
+    RowHeightDelegate::install(*m_list);
     m_list->setObjectName(QStringLiteral("JvListViewSuche"));
+    // Item views do not take their name from a buddy label.
+    m_list->setAccessibleName(QStringLiteral("Suchergebnis"));
     m_list->setModel(m_results);
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);

@@ -4,6 +4,7 @@
 #include "config/ConfigDialog.h"
 #include "platform/Clock.h"
 #include "platform/DialogRunner.h"
+#include "platform/RowHeightDelegate.h"
 #include "platform/TextFieldValidator.h"
 #include "platform/UserPrompts.h"
 #include "platform/Windows1252.h"
@@ -60,7 +61,10 @@ MailWindow::MailWindow(ConfigDialog& configuration, UserPrompts& prompts, Dialog
     connect(m_body, &QPlainTextEdit::textChanged, this, &MailWindow::refuseUnencodableBody);
 
     m_files = new QListWidget(this);
+    RowHeightDelegate::install(*m_files);
     m_files->setObjectName(QStringLiteral("lvFiles"));
+    // Item views do not take their name from a buddy label.
+    m_files->setAccessibleName(QStringLiteral("Dateianhänge"));
     m_files->setSelectionMode(QAbstractItemView::SingleSelection);
     m_files->setMaximumHeight(90);
     auto* filesLabel = new QLabel(QStringLiteral("&Dateianhänge:"), this);

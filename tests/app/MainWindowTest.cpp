@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/OperationLock.h"
+#include "app/WindowPlacement.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigKeys.h"
 #include "config/IniDocument.h"
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -279,12 +282,16 @@ TEST_F(MainWindowFixture, PortableCopyKeepsItsDataBesideItself)
     EXPECT_FALSE(data.exists("config.ini"));
 }
 
-TEST_F(MainWindowFixture, RemembersItsPlaceOnTheScreen)
+TEST_F(MainWindowFixture, RemembersItsPlaceAndHowTheRecordAndTheListShareTheHeight)
 {
     data.write("daten.kx", line("Adler"));
     MainWindow& w = started();
     w.show();
-    w.setGeometry(140, 90, 900, 600);
+    w.setGeometry(40, 60, 700, 500);
+    auto* splitter = w.findChild<QSplitter*>("SplitterDatensatzListe");
+    ASSERT_TRUE(splitter);
+    splitter->setSizes({150, 250});
+    const QList<int> shares = splitter->sizes();
     const QRect placed = w.normalGeometry();
     EXPECT_TRUE(w.close());
 
@@ -292,6 +299,83 @@ TEST_F(MainWindowFixture, RemembersItsPlaceOnTheScreen)
     MainWindow& again = make();
     again.restorePlacement();
     EXPECT_EQ(again.geometry(), placed);
+    again.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(again.findChild<QSplitter*>("SplitterDatensatzListe")->sizes(), shares);
+}
+
+TEST_F(MainWindowFixture, APlaceRememberedOnABiggerScreenIsFittedIntoThisOne)
+{
+    data.write("daten.kx", line("Adler"));
+    MainWindow& w = started();
+    w.show();
+    const QRect available = w.screen()->availableGeometry();
+    w.setGeometry(available.right() - 100, 200, available.width() + 500, available.height() + 400);
+    EXPECT_TRUE(w.close());
+
+    window.reset();
+    MainWindow& again = make();
+    again.restorePlacement();
+    EXPECT_TRUE(available.contains(again.geometry())) << again.geometry().width() << "x" << again.geometry().height();
+}
+
+// The first size is the preferred one where it fits, and every command stays on a small screen.
+TEST_F(MainWindowFixture, FitsTheScreenWithEveryCommandAndTheStatusLineInSight)
+{
+    data.write("daten.kx", line("Adler"));
+    MainWindow& w = started();
+    const QRect available = w.screen()->availableGeometry();
+    EXPECT_LE(w.width(), available.width());
+    EXPECT_LE(w.height(), available.height());
+    // A 1024x600 netbook less its panel and title bar.
+    w.resize(1024, 600 - 24 - 30);
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.height(), 600 - 24 - 30);
+    const QRect inside = w.rect();
+    for (QPushButton* command : w.findChildren<QPushButton*>()) {
+        if (command->isVisibleTo(&w) && command->window() == &w) {
+            const QRect placed(command->mapTo(&w, QPoint(0, 0)), command->size());
+            EXPECT_TRUE(inside.contains(placed)) << command->text().toStdString();
+        }
+    }
+    QWidget* status = w.findChild<QWidget*>("StatusBar1");
+    EXPECT_TRUE(inside.contains(QRect(status->mapTo(&w, QPoint(0, 0)), status->size())));
+}
+
+TEST_F(MainWindowFixture, ListRowsAreHighEnoughForCapitalUmlautsAtEveryFontSize)
+{
+    data.write("daten.kx", line("Öztürk"));
+    MainWindow& w = started();
+    w.show();
+    for (const int points : {7, 9, 14, 24}) {
+        QFont font = w.listView().font();
+        font.setPointSize(points);
+        w.listView().setFont(font);
+        const QFontMetrics metrics(font);
+        const int row = w.listView().visualRect(w.recordList().index(0, 0)).height();
+        EXPECT_GE(row, metrics.lineSpacing() + 2) << points << " pt";
+        EXPECT_GE(row, metrics.boundingRect(QStringLiteral("Öztürk")).height() + 2) << points << " pt";
+    }
+}
+
+TEST(WindowPlacementTest, APlacementIsMovedAndShrunkIntoTheScreenWithItsFrame)
+{
+    const QRect screen(0, 0, 1366, 768);
+    const QSize frame(8, 40);
+    const struct
+    {
+        QRect placement;
+        QRect fitted;
+    } cases[] = {
+        {{100, 100, 800, 500}, {100, 100, 800, 500}}, // fits: left alone
+        {{0, 0, 1180, 858}, {4, 36, 1180, 728}},      // too tall: shrunk, below the title bar
+        {{900, 500, 800, 500}, {562, 264, 800, 500}}, // off to the lower right: moved back
+        {{-300, -50, 600, 400}, {4, 36, 600, 400}},   // off to the upper left
+        {{0, 0, 3000, 2000}, {4, 36, 1358, 728}},     // a bigger screen's window
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WindowPlacement::fittedInto(c.placement, screen, frame), c.fitted) << c.placement.x();
 }
 
 TEST_F(MainWindowFixture, TheOperationLockReopensTheButtonsOnEveryWayOut)
