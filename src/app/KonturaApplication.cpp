@@ -2,6 +2,7 @@
 
 #include "ErrorFilter.h"
 #include "app/Version.h"
+#include "platform/IconLookup.h"
 
 #include <QMessageBox>
 
@@ -13,6 +14,7 @@ KonturaApplication::KonturaApplication(int& argc, char** argv) : QApplication(ar
     setOrganizationName(QStringLiteral("Kontura"));
     setApplicationDisplayName(QStringLiteral("Kontura"));
     setApplicationVersion(QLatin1StringView(Kontura::kVersion));
+    setWindowIcon(IconLookup::programIcon());
     m_reportError = [this](const QString& message) {
         QMessageBox::critical(activeWindow(), applicationDisplayName(), message);
     };

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QWidget>
 
 #include "support/IconTheme.h"
 #include "support/QtPrinters.h"
@@ -62,6 +63,16 @@ TEST(Application, DropsTheHarmlessSystemErrors)
     EXPECT_TRUE(ErrorFilter::isSilenced("Systemfehler. Code: 1447. Fenster"));
     EXPECT_TRUE(ErrorFilter::isSilenced("Ein Aufruf einer Betriebssystemfunktion ist fehlgeschlagen"));
     EXPECT_FALSE(ErrorFilter::isSilenced("Systemfehler. Code: 55."));
+}
+
+TEST(Application, EveryWindowShowsTheProgramIcon)
+{
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_GT(drawnShare(icon, 48), 0.3);
+    EXPECT_EQ(icon.pixmap(48, 48).toImage(), QIcon(":/icons/kontura.svg").pixmap(48, 48).toImage());
+    const QWidget window;
+    EXPECT_EQ(window.windowIcon().pixmap(32, 32).toImage(), icon.pixmap(32, 32).toImage());
 }
 
 TEST(Application, EveryOwnPictureIsInTheResourcesAndDrawsSmallAndLarge)
