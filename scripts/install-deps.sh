@@ -16,6 +16,8 @@ run_packages=(
   libxlsxwriter-dev zlib1g-dev
   # at run time: the X11/Wayland platform plugins, Qt's German texts, xdg-open for files and links
   qt6-qpa-plugins qt6-wayland qt6-translations-l10n xdg-utils
+  # the SVG button pictures and program icon (data/icons, data/kontura.svg): Qt's SVG icon and image plugins
+  libqt6svg6
 )
 
 package_packages=(

@@ -30,7 +30,7 @@ void CommandControls::makeButtons(MainWindow& window, const Places& places)
         }
         QAbstractButton* button = nullptr;
         if (row.spot == Spot::Editor) {
-            button = places.editor->addButton(row.place, row.name, row.hint, QString::fromLatin1(row.icon), row.text);
+            button = places.editor->addButton(row.place, row.name, row.hint, QString::fromLatin1(row.icon));
         } else {
             button = new QPushButton(row.text, places.buttonParent);
             button->setObjectName(QString::fromLatin1(row.name));

@@ -26,13 +26,13 @@ enum class Spot
 struct CommandButton
 {
     Spot spot;
-    QString text{}; // for a picture button: what it shows when the icon theme has no picture
+    QString text{}; // the caption; a picture button shows none
     const char* name = nullptr;
     QString featureKey{}; // the switch that hides it; none when empty
     std::function<void()> command{};
     RecordEditorPanel::Place place = RecordEditorPanel::Place::Names;
     QString hint{};
-    const char* icon = "";
+    const char* icon = ""; // a picture button's picture, by its IconLookup name
 };
 
 struct MenuEntry

@@ -2,6 +2,7 @@
 
 #include "ErrorFilter.h"
 #include "app/Version.h"
+#include "platform/IconLookup.h"
 
 #include <QMessageBox>
 
@@ -14,6 +15,7 @@ KonturaApplication::KonturaApplication(int& argc, char** argv) : QApplication(ar
     // No display name: Qt would append it to every window title ("Kontura 2.1 — Kontura"). Message boxes
     // still get "Kontura" from the application name.
     setApplicationVersion(QLatin1StringView(Kontura::kVersion));
+    setWindowIcon(IconLookup::programIcon());
     m_reportError = [this](const QString& message) {
         QMessageBox::critical(activeWindow(), applicationDisplayName(), message);
     };

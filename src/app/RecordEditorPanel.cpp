@@ -1,6 +1,7 @@
 #include "RecordEditorPanel.h"
 
 #include "platform/Clock.h"
+#include "platform/IconLookup.h"
 #include "platform/TextFieldValidator.h"
 #include "records/DateText.h"
 #include "records/FieldCatalog.h"
@@ -163,7 +164,7 @@ QWidget* RecordEditorPanel::dateRow(int field)
     layout->addWidget(picker);
     auto* clear = new QToolButton;
     clear->setObjectName(QStringLiteral("ButtonDatumLoeschen%1").arg(field));
-    clear->setText(QStringLiteral("×"));
+    clear->setIcon(IconLookup::icon(QStringLiteral("clear-date")));
     clear->setToolTip(QStringLiteral("Datum löschen"));
     clear->setAccessibleName(QStringLiteral("Datum löschen"));
     connect(clear, &QToolButton::clicked, this, [picker] {
@@ -234,18 +235,15 @@ QLineEdit* RecordEditorPanel::ageField(const char* name)
     return edit;
 }
 
-QToolButton* RecordEditorPanel::addButton(Place place, const char* name, const QString& hint, const QString& iconName,
-                                          const QString& fallbackText)
+QToolButton* RecordEditorPanel::addButton(Place place, const char* name, const QString& hint, const QString& iconName)
 {
     auto* button = new QToolButton(this);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(hint);
     button->setAccessibleName(hint);
-    const QIcon icon = QIcon::fromTheme(iconName);
-    if (icon.isNull())
-        button->setText(fallbackText);
-    else
-        button->setIcon(icon);
+    button->setIcon(IconLookup::icon(iconName));
+    // The pictures are drawn on a 24 grid: at the style's 16 pixels the three copy buttons blur into one.
+    button->setIconSize(QSize(20, 20));
     button->setAutoRaise(true);
     m_buttonPlaces.value(place)->addWidget(button);
     return button;

@@ -62,10 +62,9 @@ public:
         BusinessMail,
         Link
     };
-    // An icon button at place; hint is its tooltip and accessible name, fallbackText shows when the
-    // desktop's icon theme has no icon of that name.
-    QToolButton* addButton(Place place, const char* name, const QString& hint, const QString& iconName,
-                           const QString& fallbackText);
+    // An icon button at place showing the picture iconName (see IconLookup); hint is its tooltip and
+    // accessible name.
+    QToolButton* addButton(Place place, const char* name, const QString& hint, const QString& iconName);
 
 signals:
     void editorEntered(int field);

@@ -1,9 +1,14 @@
 #include "app/ErrorFilter.h"
 #include "app/KonturaApplication.h"
+#include "platform/IconLookup.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QWidget>
 
+#include "support/IconTheme.h"
 #include "support/QtPrinters.h"
+#include "support/TempDataDir.h"
 
 #include <gtest/gtest.h>
 
@@ -58,4 +63,79 @@ TEST(Application, DropsTheHarmlessSystemErrors)
     EXPECT_TRUE(ErrorFilter::isSilenced("Systemfehler. Code: 1447. Fenster"));
     EXPECT_TRUE(ErrorFilter::isSilenced("Ein Aufruf einer Betriebssystemfunktion ist fehlgeschlagen"));
     EXPECT_FALSE(ErrorFilter::isSilenced("Systemfehler. Code: 55."));
+}
+
+TEST(Application, EveryWindowShowsTheProgramIcon)
+{
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_GT(drawnShare(icon, 48), 0.3);
+    EXPECT_EQ(icon.pixmap(48, 48).toImage(), QIcon(":/icons/kontura.svg").pixmap(48, 48).toImage());
+    const QWidget window;
+    EXPECT_EQ(window.windowIcon().pixmap(32, 32).toImage(), icon.pixmap(32, 32).toImage());
+}
+
+TEST(Application, EveryOwnPictureIsInTheResourcesAndDrawsSmallAndLarge)
+{
+    QStringList expected{"kontura.svg"};
+    for (const QString& name : IconLookup::ownNames()) {
+        EXPECT_EQ(IconLookup::ownFile(name), ":/icons/" + name + ".svg");
+        expected.append(name + ".svg");
+    }
+    QStringList files = QDir(":/icons").entryList(QDir::Files);
+    files.sort();
+    expected.sort();
+    EXPECT_EQ(files, expected);
+    for (const QString& file : files) {
+        for (const int size : {16, 48}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(file).arg(size).toStdString());
+            const QIcon icon(":/icons/" + file);
+            EXPECT_EQ(icon.pixmap(size, size).size(), QSize(size, size));
+            EXPECT_GT(drawnShare(icon, size), 0.15);
+        }
+    }
+    EXPECT_TRUE(IconLookup::icon("no-such-picture").isNull());
+}
+
+TEST(Application, APictureComesFromTheIconThemeOnlyWhereItMeansTheSame)
+{
+    TempDataDir themes;
+    const QString theme = themes.file("kontura-test/");
+    ASSERT_TRUE(QDir().mkpath(theme + "16x16/actions"));
+    themes.write("kontura-test/index.theme",
+                 "[Icon Theme]\nName=Kontura Test\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\n");
+    // Plain red squares: a theme picture is told from ours by its colour.
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    for (const char* name : {"edit-copy", "edit-paste", "system-search", "weather-few-clouds"})
+        ASSERT_TRUE(red.save(theme + "16x16/actions/" + name + ".png"));
+    IconThemeGuard guard;
+    guard.use(themes.path(), "kontura-test");
+
+    const struct
+    {
+        const char* name;
+        bool fromTheme;
+    } cases[] = {
+        {"copy-record", true},
+        {"copy-mail-address", true},
+        {"weather", true},
+        {"copy-address", false},      // the theme's paste picture would say the opposite
+        {"phone-book-search", false}, // a bare magnifier does not say which search
+        {"compose-mail", false},      // the theme lacks mail-message-new
+        {"map", false},
+        {"clear-date", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage shown = IconLookup::icon(c.name).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        if (c.fromTheme) {
+            EXPECT_EQ(shown.pixelColor(8, 8), QColor(Qt::red));
+        } else {
+            EXPECT_EQ(
+                shown,
+                QIcon(IconLookup::ownFile(c.name)).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32));
+            EXPECT_GT(drawnShare(IconLookup::icon(c.name), 16), 0.15);
+        }
+    }
 }

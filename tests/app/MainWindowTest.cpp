@@ -5,8 +5,10 @@
 #include "config/ConfigKeys.h"
 #include "config/IniDocument.h"
 #include "platform/FolderLock.h"
+#include "platform/IconLookup.h"
 #include "records/RecordListModel.h"
 #include "support/FileSizeLimit.h"
+#include "support/IconTheme.h"
 #include "support/MainWindowHarness.h"
 
 #include <QAction>
@@ -17,8 +19,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <algorithm>
@@ -464,5 +468,56 @@ TEST_F(MainWindowFixture, EachFeatureSwitchHidesItsOwnCommandsAndNoOthers)
             for (const QString& name : otherNames)
                 EXPECT_EQ(hidden(name), otherKey == key) << name.toStdString();
         }
+    }
+}
+
+TEST_F(MainWindowFixture, WithoutAnIconThemeEveryPictureButtonShowsItsOwnPictureAndNoLetter)
+{
+    IconThemeGuard theme;
+    TempDataDir noThemes;
+    theme.use(noThemes.path(), "kein-thema");
+    MainWindow& w = make();
+
+    const QString terms = "\n(Nutzungsbedingungen des Online-Anbieters sind zu beachten)";
+    const QString copyMail = "E-Mail-Adresse in Zwischenablage kopieren";
+    const struct
+    {
+        const char* name;
+        QString hint;
+        const char* picture;
+    } cases[] = {
+        {"JvImgBtnCache", "In Zwischenablage (Alle Infos)", "copy-record"},
+        {"JvImgBtnCacheAdresse", "In Zwischenablage (Adressdaten)", "copy-address"},
+        {"JvImgBtnEMailVerfassen", "E-Mail schreiben", "compose-mail"},
+        {"ButtonCacheEMailPrivat", copyMail, "copy-mail-address"},
+        {"ButtonCacheEMailGesch", copyMail, "copy-mail-address"},
+        {"JvImgBtnTelefonbuchSuche", "Telefonbuch-Suche (Internet)" + terms, "phone-book-search"},
+        {"JvImgBtnKarte", "Karte (Internet)" + terms, "map"},
+        {"JvImgBtnWetter", "Wetter (Internet)" + terms, "weather"},
+        {"JvImgBtnLinkAuswahl", "Link auswählen", "choose-link"},
+        {"JvImgBtnLinkStarten", "Link aufrufen", "open-link"},
+        {"ButtonDatumLoeschen14", "Datum löschen", "clear-date"},
+        {"ButtonDatumLoeschen18", "Datum löschen", "clear-date"},
+        {"ButtonDatumLoeschen20", "Datum löschen", "clear-date"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* button = w.findChild<QToolButton*>(c.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QString());
+        EXPECT_EQ(button->toolTip(), c.hint);
+        EXPECT_EQ(button->accessibleName(), c.hint);
+        ASSERT_FALSE(button->icon().isNull());
+        EXPECT_GT(drawnShare(button->icon(), 16), 0.15);
+        EXPECT_EQ(button->icon().pixmap(16, 16).toImage(),
+                  QIcon(IconLookup::ownFile(c.picture)).pixmap(16, 16).toImage());
+    }
+    // Nor does any other picture button of the window fall back to a letter; the tab bar's arrows are no pictures.
+    for (const QToolButton* button : w.findChildren<QToolButton*>()) {
+        if (qobject_cast<QTabBar*>(button->parentWidget()))
+            continue;
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_EQ(button->text(), QString());
+        EXPECT_GT(drawnShare(button->icon(), 16), 0.15);
     }
 }

@@ -13,7 +13,7 @@ deb=$(ls "$scratch"/out/kontura_*_amd64.deb)
 fail() { echo "package: $*" >&2; exit 1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6network6 libqt6dbus6 libqt6printsupport6 libxlsxwriter4; do
+for lib in libqt6widgets6 libqt6network6 libqt6dbus6 libqt6printsupport6 libxlsxwriter4 libqt6svg6; do
     [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 [[ "$(dpkg-deb -f "$deb" Package)" == kontura ]] || fail "package name"
