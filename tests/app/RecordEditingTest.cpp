@@ -1,3 +1,4 @@
+#include "app/DateField.h"
 #include "app/RecordEditorPanel.h"
 #include "config/ConfigFile.h"
 #include "records/FieldCatalog.h"
@@ -76,7 +77,7 @@ TEST_F(EditingFixture, SelectingFillsTheEditors)
     MainWindow& w = loaded(
         row({"Adler", "Zoe", "", "", "", "", "", "", "", "", "", "", "", "2004-7-9", "", "X", "", "1995-06-17", "ja"}));
     EXPECT_EQ(text(1)->text(), QStringLiteral("Adler"));
-    EXPECT_EQ(qobject_cast<QDateEdit*>(editor(14))->date(), QDate(1900, 1, 1)); // unreadable date
+    EXPECT_TRUE(qobject_cast<DateField*>(editor(14))->isEmpty()); // unreadable date
     EXPECT_EQ(qobject_cast<QDateEdit*>(editor(18))->date(), QDate(1995, 6, 17));
     EXPECT_TRUE(qobject_cast<QCheckBox*>(editor(16))->isChecked());
     EXPECT_FALSE(qobject_cast<QCheckBox*>(editor(19))->isChecked());
@@ -386,13 +387,16 @@ TEST_F(EditingFixture, OhneJahrStoresTheYear1604AndGivesTheYearBack)
     window->listView().setFocus(Qt::TabFocusReason);
     EXPECT_EQ(field(1, 14), QStringLiteral("1996-02-29"));
 
-    // Ticked for an empty birthday: 1 January without a year, to be set to the day.
+    // Ticked for an empty birthday: there is no day to keep, so the field stays empty and the box clear.
     w.listView().setCurrentIndex(w.recordList().index(0, 0));
     picker->setFocus(Qt::TabFocusReason);
     w.findChild<QToolButton*>("ButtonDatumLoeschen14")->click();
     QTest::mouseClick(withoutYear, Qt::LeftButton);
+    EXPECT_FALSE(withoutYear->isChecked());
+    EXPECT_TRUE(qobject_cast<DateField*>(picker)->isEmpty());
+    EXPECT_EQ(picker->text().trimmed(), QString());
     window->listView().setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(field(0, 14), QStringLiteral("1604-01-01"));
+    EXPECT_EQ(field(0, 14), QStringLiteral("1900-01-01"));
 }
 
 TEST_F(EditingFixture, FieldsLongerThanALineEditsDefaultLimitStayWhole)
