@@ -129,6 +129,12 @@ void DateField::startFromToday()
     setSelectedSection(sectionAt(0));
 }
 
+void DateField::focusInEvent(QFocusEvent* event)
+{
+    m_movedOn = false;
+    QDateEdit::focusInEvent(event);
+}
+
 void DateField::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && event->modifiers() & Qt::AltModifier)) {
@@ -137,11 +143,22 @@ void DateField::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    const QString typed = event->text();
+    const bool digit = typed.size() == 1 && typed.at(0).isDigit();
+    // "15.03.1980" typed with its dots: the date edit has moved to the month after "15" already, and the dot
+    // would move it on to the year.
+    if (m_movedOn && typed.size() == 1 && typed.at(0).isPunct() && displayFormat().contains(typed)) {
+        m_movedOn = false;
+        event->accept();
+        return;
+    }
     // An empty field has no day, month and year to type into: today's give it them, and the digit goes
     // into the day, so a date is typed as in a filled field.
-    if (isEmpty() && !isReadOnly() && !event->text().isEmpty() && event->text().at(0).isDigit())
+    if (digit && isEmpty() && !isReadOnly())
         startFromToday();
+    const Section before = currentSection();
     QDateEdit::keyPressEvent(event);
+    m_movedOn = digit && currentSection() != before;
 }
 
 void DateField::mousePressEvent(QMouseEvent* event)

@@ -32,6 +32,7 @@ public:
     QCalendarWidget* calendar() const { return m_calendar; }
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -46,4 +47,6 @@ private:
 
     const Clock& m_clock;
     QCalendarWidget* m_calendar = nullptr;
+    // The last digit filled its section and moved on to the next: a dot typed now only confirms that.
+    bool m_movedOn = false;
 };
