@@ -38,6 +38,8 @@ DateField::DateField(const Clock& clock, QWidget* parent) : QDateEdit(parent), m
     // A blank, because an empty special text would switch the special value off.
     setSpecialValueText(QStringLiteral(" "));
     setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    // As wide as a full date, also while empty or showing day and month only, so the row does not jump.
+    setMinimumWidth(sizeHint().width());
     // For the calendar button drawn at the right; the calendar behind it is this class's own.
     setCalendarPopup(true);
     setDate(emptyDate());
