@@ -24,7 +24,7 @@ QDate lastDate()
     return QDate(9999, 12, 31);
 }
 
-// The day before the first date stands for "empty"; nothing a user can type or step to reaches it.
+// The day before the first date stands for "empty"; only a year before 1000, which no record holds, reaches it.
 QDate emptyDate()
 {
     return QDate(999, 12, 31);
@@ -38,10 +38,10 @@ DateField::DateField(const Clock& clock, QWidget* parent) : QDateEdit(parent), m
     // A blank, because an empty special text would switch the special value off.
     setSpecialValueText(QStringLiteral(" "));
     setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    // As wide as a full date, also while empty or showing day and month only, so the row does not jump.
-    setMinimumWidth(sizeHint().width());
     // For the calendar button drawn at the right; the calendar behind it is this class's own.
     setCalendarPopup(true);
+    // As wide as a full date, also while empty or showing day and month only, so the row does not jump.
+    setMinimumWidth(sizeHint().width());
     setDate(emptyDate());
 
     m_calendar = new QCalendarWidget(this);
