@@ -1,5 +1,6 @@
 #include "RecordEditorPanel.h"
 
+#include "DateField.h"
 #include "platform/Clock.h"
 #include "platform/IconLookup.h"
 #include "platform/TextFieldValidator.h"
@@ -7,7 +8,6 @@
 #include "records/FieldCatalog.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -119,20 +119,14 @@ QLineEdit* RecordEditorPanel::textEditor(int field)
     return edit;
 }
 
-QDateEdit* RecordEditorPanel::dateEditor(int field)
+DateField* RecordEditorPanel::dateEditor(int field)
 {
-    auto* picker = new QDateEdit;
+    auto* picker = new DateField(m_clock);
     picker->setObjectName(Field::describe(field).editorName);
     picker->setAccessibleName(Field::describe(field).caption);
-    // Well below 1900: a birthday without a year is stored in 1604, and a picker that cannot hold it
-    // would turn it into 1900-01-01 ("no date") the moment it is left. The year keeps four digits.
-    picker->setMinimumDate(QDate(1000, 1, 1));
-    picker->setMaximumDate(QDate(9999, 12, 31));
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    picker->setCalendarPopup(true);
-    picker->setDate(DateText::noDate());
     picker->installEventFilter(this);
     if (field == Field::Geburtstag) {
+        // Also when the field is emptied; the signal's date is then only the field's stand-in.
         connect(picker, &QDateEdit::dateChanged, this, [this] {
             showBirthdayYear();
             emit birthdayEdited();
@@ -141,6 +135,11 @@ QDateEdit* RecordEditorPanel::dateEditor(int field)
     m_editors.insert(field, picker);
     m_fieldOf.insert(picker, field);
     return picker;
+}
+
+DateField* RecordEditorPanel::dateField(int field) const
+{
+    return static_cast<DateField*>(m_editors.value(field));
 }
 
 QCheckBox* RecordEditorPanel::flagEditor(int field)
@@ -160,7 +159,7 @@ QWidget* RecordEditorPanel::dateRow(int field)
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    QDateEdit* picker = dateEditor(field);
+    DateField* picker = dateEditor(field);
     layout->addWidget(picker);
     auto* clear = new QToolButton;
     clear->setObjectName(QStringLiteral("ButtonDatumLoeschen%1").arg(field));
@@ -170,7 +169,7 @@ QWidget* RecordEditorPanel::dateRow(int field)
     connect(clear, &QToolButton::clicked, this, [picker] {
         // Through the focus, so the cleared date is entered and written like a typed one.
         picker->setFocus(Qt::OtherFocusReason);
-        picker->setDate(DateText::noDate());
+        picker->clearDate();
     });
     layout->addWidget(clear);
     if (field == Field::Geburtstag) {
@@ -193,8 +192,8 @@ QWidget* RecordEditorPanel::dateRow(int field)
 
 void RecordEditorPanel::showBirthdayYear()
 {
-    auto* picker = static_cast<QDateEdit*>(m_editors.value(Field::Geburtstag));
-    const bool yearless = DateText::yearUnknown(picker->date());
+    DateField* picker = dateField(Field::Geburtstag);
+    const bool yearless = DateText::yearUnknown(picker->dateOrNoDate());
     m_withoutYear->setChecked(yearless);
     const QString format = yearless ? QStringLiteral("dd.MM.") : QStringLiteral("dd.MM.yyyy");
     if (picker->displayFormat() != format)
@@ -203,12 +202,16 @@ void RecordEditorPanel::showBirthdayYear()
 
 void RecordEditorPanel::setBirthdayYearless(bool yearless)
 {
-    auto* picker = static_cast<QDateEdit*>(m_editors.value(Field::Geburtstag));
+    DateField* picker = dateField(Field::Geburtstag);
+    // No day and month to keep: the box stays clear and the field empty.
+    if (picker->isEmpty()) {
+        showBirthdayYear();
+        return;
+    }
     const QDate date = picker->date();
     QDate changed;
     if (yearless) {
-        if (date != DateText::noDate())
-            m_yearBeforeYearless = date.year();
+        m_yearBeforeYearless = date.year();
         changed = DateText::withUnknownYear(date);
     } else {
         // Back to the year it had, else this year.
@@ -216,7 +219,7 @@ void RecordEditorPanel::setBirthdayYearless(bool yearless)
     }
     // Through the focus, so the changed date is entered and written like a typed one.
     picker->setFocus(Qt::OtherFocusReason);
-    picker->setDate(changed);
+    picker->showDate(changed);
     // The year is what the user types next.
     if (!yearless)
         picker->setSelectedSection(QDateTimeEdit::YearSection);
@@ -399,7 +402,7 @@ void RecordEditorPanel::fill(const AddressRecord& record)
             showTooLong(static_cast<QLineEdit*>(it.value()), it.key(), text);
             break;
         case Field::Kind::Date:
-            static_cast<QDateEdit*>(it.value())->setDate(DateText::pickerDate(text));
+            static_cast<DateField*>(it.value())->showStored(text);
             break;
         case Field::Kind::Flag:
             static_cast<QCheckBox*>(it.value())->setChecked(Field::isFlagSet(text));
@@ -447,7 +450,7 @@ QString RecordEditorPanel::value(int field) const
             return *whole;
         return static_cast<QLineEdit*>(editor)->text();
     case Field::Kind::Date:
-        return DateText::format(static_cast<QDateEdit*>(editor)->date());
+        return static_cast<DateField*>(editor)->stored();
     case Field::Kind::Flag:
         return Field::flagText(static_cast<QCheckBox*>(editor)->isChecked());
     }
@@ -465,18 +468,18 @@ int RecordEditorPanel::focusedField() const
 
 void RecordEditorPanel::takeTypedText(int field)
 {
-    if (auto* picker = qobject_cast<QDateEdit*>(m_editors.value(field)))
+    if (auto* picker = qobject_cast<DateField*>(m_editors.value(field)))
         picker->interpretText();
 }
 
 QDate RecordEditorPanel::birthday() const
 {
-    return static_cast<QDateEdit*>(m_editors.value(Field::Geburtstag))->date();
+    return dateField(Field::Geburtstag)->dateOrNoDate();
 }
 
 QDate RecordEditorPanel::dateOfDeath() const
 {
-    return static_cast<QDateEdit*>(m_editors.value(Field::Todestag))->date();
+    return dateField(Field::Todestag)->dateOrNoDate();
 }
 
 void RecordEditorPanel::showAge(const AgeDisplay& age)

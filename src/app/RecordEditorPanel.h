@@ -8,7 +8,7 @@
 
 class Clock;
 class QCheckBox;
-class QDateEdit;
+class DateField;
 class QGroupBox;
 class QLabel;
 class QBoxLayout;
@@ -80,7 +80,8 @@ private:
     QWidget* buildGeneralPage();
     QWidget* buildMorePage();
     QLineEdit* textEditor(int field);
-    QDateEdit* dateEditor(int field);
+    DateField* dateEditor(int field);
+    DateField* dateField(int field) const;
     QCheckBox* flagEditor(int field);
     QWidget* dateRow(int field);
     QLabel* labelFor(int field);

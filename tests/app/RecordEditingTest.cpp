@@ -1,3 +1,4 @@
+#include "app/DateField.h"
 #include "app/RecordEditorPanel.h"
 #include "config/ConfigFile.h"
 #include "records/FieldCatalog.h"
@@ -6,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDateEdit>
@@ -14,10 +16,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 
+#include <functional>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -76,7 +82,7 @@ TEST_F(EditingFixture, SelectingFillsTheEditors)
     MainWindow& w = loaded(
         row({"Adler", "Zoe", "", "", "", "", "", "", "", "", "", "", "", "2004-7-9", "", "X", "", "1995-06-17", "ja"}));
     EXPECT_EQ(text(1)->text(), QStringLiteral("Adler"));
-    EXPECT_EQ(qobject_cast<QDateEdit*>(editor(14))->date(), QDate(1900, 1, 1)); // unreadable date
+    EXPECT_TRUE(qobject_cast<DateField*>(editor(14))->isEmpty()); // unreadable date
     EXPECT_EQ(qobject_cast<QDateEdit*>(editor(18))->date(), QDate(1995, 6, 17));
     EXPECT_TRUE(qobject_cast<QCheckBox*>(editor(16))->isChecked());
     EXPECT_FALSE(qobject_cast<QCheckBox*>(editor(19))->isChecked());
@@ -386,13 +392,16 @@ TEST_F(EditingFixture, OhneJahrStoresTheYear1604AndGivesTheYearBack)
     window->listView().setFocus(Qt::TabFocusReason);
     EXPECT_EQ(field(1, 14), QStringLiteral("1996-02-29"));
 
-    // Ticked for an empty birthday: 1 January without a year, to be set to the day.
+    // Ticked for an empty birthday: there is no day to keep, so the field stays empty and the box clear.
     w.listView().setCurrentIndex(w.recordList().index(0, 0));
     picker->setFocus(Qt::TabFocusReason);
     w.findChild<QToolButton*>("ButtonDatumLoeschen14")->click();
     QTest::mouseClick(withoutYear, Qt::LeftButton);
+    EXPECT_FALSE(withoutYear->isChecked());
+    EXPECT_TRUE(qobject_cast<DateField*>(picker)->isEmpty());
+    EXPECT_EQ(picker->text().trimmed(), QString());
     window->listView().setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(field(0, 14), QStringLiteral("1604-01-01"));
+    EXPECT_EQ(field(0, 14), QStringLiteral("1900-01-01"));
 }
 
 TEST_F(EditingFixture, FieldsLongerThanALineEditsDefaultLimitStayWhole)
@@ -597,6 +606,169 @@ TEST_F(EditingFixture, KeysAfterNewOrCopyGoOnlyIntoAVisibleEditor)
             EXPECT_EQ(text(Field::NachnameFirma)->text(), name);
             EXPECT_TRUE(w.recordList().records() == afterCommand);
         }
+        window.reset();
+    }
+}
+
+TEST_F(EditingFixture, DatePickersShowNoDateAsAnEmptyFieldAndStoreWhatTheyShow)
+{
+    clock.setToday(QDate(2026, 3, 10));
+    const struct
+    {
+        const char* stored;
+        const char* shownAsBirthday; // the birthday hides the year 1604
+        const char* shownElsewhere;
+        const char* afterVisit;
+        const char* age;
+        const char* daysToNext;
+    } cases[] = {
+        {"", "", "", "1900-01-01", "", ""},
+        {"1900-01-01", "", "", "1900-01-01", "", ""},
+        {"2004-7-9", "", "", "1900-01-01", "", ""},   // one-digit month and day: unreadable
+        {"1995-02-30", "", "", "1900-01-01", "", ""}, // no such day
+        {"1995-06-17", "17.06.1995", "17.06.1995", "1995-06-17", "(30)", "(99)"},
+        {"1604-03-12", "12.03.", "12.03.1604", "1604-03-12", "", "(2)"},
+    };
+    QByteArray database;
+    for (const auto& c : cases)
+        database += row(
+            {"Adler", "", "", "", "", "", "", "", "", "", "", "", "", c.stored, "", "", "", c.stored, "", c.stored});
+    MainWindow& w = loaded(database);
+    for (int r = 0; r < int(std::size(cases)); ++r) {
+        const auto& c = cases[r];
+        SCOPED_TRACE(testing::Message() << "stored \"" << c.stored << "\"");
+        w.listView().setCurrentIndex(w.recordList().index(r, 0));
+        for (int number : {int(Field::Geburtstag), int(Field::Jahrestag), int(Field::Todestag)}) {
+            auto* picker = qobject_cast<DateField*>(editor(number));
+            ASSERT_NE(picker, nullptr);
+            const QString shown =
+                QString::fromLatin1(number == Field::Geburtstag ? c.shownAsBirthday : c.shownElsewhere);
+            EXPECT_EQ(picker->text().trimmed(), shown) << number;
+            EXPECT_EQ(picker->isEmpty(), shown.isEmpty()) << number;
+            EXPECT_EQ(picker->objectName(), Field::describe(number).editorName);
+            EXPECT_EQ(picker->accessibleName(), Field::describe(number).caption);
+        }
+        EXPECT_EQ(ageField("EditAlter")->text(), QString::fromLatin1(c.age));
+        EXPECT_EQ(ageField("EditNochTage")->text(), QString::fromLatin1(c.daysToNext));
+        for (int number : {int(Field::Geburtstag), int(Field::Jahrestag), int(Field::Todestag)}) {
+            visit(number);
+            EXPECT_EQ(field(r, number), QString::fromLatin1(c.afterVisit)) << number;
+        }
+    }
+}
+
+TEST_F(EditingFixture, AnEmptyDateTakesATypedOrSteppedDateAndEmptiesAgain)
+{
+    clock.setToday(QDate(2026, 3, 10));
+    struct Case
+    {
+        const char* name;
+        const char* stored;
+        std::function<void(DateField*, QWidget* window)> act;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"typed with dots", "", [](DateField* p, QWidget*) { QTest::keyClicks(p, QStringLiteral("15.03.1980")); },
+         "1980-03-15"},
+        {"typed short with dots", "1995-06-17",
+         [](DateField* p, QWidget*) {
+             p->setSelectedSection(QDateTimeEdit::DaySection);
+             QTest::keyClicks(p, QStringLiteral("3.6.1980"));
+         },
+         "1980-06-03"},
+        {"typed digits only", "", [](DateField* p, QWidget*) { QTest::keyClicks(p, QStringLiteral("07111975")); },
+         "1975-11-07"},
+        {"up key", "", [](DateField* p, QWidget*) { QTest::keyClick(p, Qt::Key_Up); }, "2026-03-10"},
+        {"down key", "", [](DateField* p, QWidget*) { QTest::keyClick(p, Qt::Key_Down); }, "2026-03-10"},
+        {"up key on a date", "1995-06-17", [](DateField* p, QWidget*) { QTest::keyClick(p, Qt::Key_Up); },
+         "1995-06-18"},
+        {"text deleted", "1995-06-17",
+         [](DateField* p, QWidget*) {
+             p->selectAll();
+             QTest::keyClick(p, Qt::Key_Backspace);
+         },
+         "1900-01-01"},
+        {"clear button", "1995-06-17",
+         [](DateField* p, QWidget* window) {
+             window->findChild<QToolButton*>(QStringLiteral("ButtonDatumLoeschen%1").arg(p->property("field").toInt()))
+                 ->click();
+         },
+         "1900-01-01"},
+    };
+    for (int number : {int(Field::Geburtstag), int(Field::Jahrestag), int(Field::Todestag)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " in field " << number);
+            QStringList fields = {"Adler"};
+            fields.resize(30);
+            fields[number - 1] = QString::fromLatin1(c.stored);
+            MainWindow& w = loaded(row(fields));
+            w.editorPanel().setCurrentIndex(number == Field::Geburtstag ? 0 : 1);
+            auto* picker = qobject_cast<DateField*>(editor(number));
+            picker->setProperty("field", number);
+            picker->setFocus(Qt::TabFocusReason);
+            c.act(picker, &w);
+            // Leaving by Tab, as a user does: through the sections of a date, at once from an empty field.
+            for (int i = 0; i < 3 && picker->hasFocus(); ++i)
+                QTest::keyClick(picker, Qt::Key_Tab);
+            ASSERT_FALSE(picker->hasFocus());
+            EXPECT_EQ(field(0, number), QString::fromLatin1(c.written));
+            EXPECT_EQ(picker->isEmpty(), c.written == std::string_view("1900-01-01"));
+            window.reset();
+        }
+    }
+}
+
+TEST_F(EditingFixture, TheCalendarOpensOnThePageToPickFrom)
+{
+    clock.setToday(QDate(2026, 3, 10));
+    const struct
+    {
+        const char* stored;
+        bool byMouse; // the calendar button, else F4
+        int year;
+        int month;
+        Qt::Key key; // then Return, unless Escape
+        const char* written;
+        const char* shown;
+    } cases[] = {
+        {"", false, 2026, 3, Qt::Key_Right, "2026-03-11", "11.03.2026"}, // today's month, today selected
+        {"", true, 2026, 3, Qt::Key_Left, "2026-03-09", "09.03.2026"},
+        {"1995-06-17", true, 1995, 6, Qt::Key_Right, "1995-06-18", "18.06.1995"},
+        {"1995-06-17", false, 1995, 6, Qt::Key_Escape, "1995-06-17", "17.06.1995"},
+        {"1604-03-12", false, 2026, 3, Qt::Key_Right, "1604-03-13", "13.03."}, // this year, not 1604
+        {"1604-03-12", true, 2026, 3, Qt::Key_Down, "1604-03-19", "19.03."},
+        {"1604-02-29", false, 2026, 2, Qt::Key_Right, "1604-03-01", "01.03."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored \"" << c.stored << "\"" << (c.byMouse ? " by mouse" : " by F4"));
+        MainWindow& w = loaded(row({"Adler", "", "", "", "", "", "", "", "", "", "", "", "", c.stored}));
+        auto* picker = qobject_cast<DateField*>(editor(Field::Geburtstag));
+        if (c.byMouse) {
+            QStyleOptionComboBox option;
+            option.initFrom(picker);
+            option.editable = true;
+            option.subControls = QStyle::SC_All;
+            const QRect button =
+                picker->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, picker);
+            QTest::mouseClick(picker, Qt::LeftButton, {}, button.center());
+        } else {
+            picker->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(picker, Qt::Key_F4);
+        }
+        QCalendarWidget* calendar = picker->calendar();
+        ASSERT_TRUE(calendar->isVisible());
+        EXPECT_EQ(calendar->yearShown(), c.year);
+        EXPECT_EQ(calendar->monthShown(), c.month);
+        QWidget* days = calendar->focusProxy() ? calendar->focusProxy() : calendar;
+        QTest::keyClick(days, c.key);
+        if (c.key != Qt::Key_Escape)
+            QTest::keyClick(days, Qt::Key_Return);
+        EXPECT_FALSE(calendar->isVisible());
+        EXPECT_EQ(picker->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(w.findChild<QCheckBox*>("CheckBoxGeburtstagOhneJahr")->isChecked(),
+                  QByteArray(c.stored).startsWith("1604"));
+        w.listView().setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(field(0, Field::Geburtstag), QString::fromLatin1(c.written));
         window.reset();
     }
 }
