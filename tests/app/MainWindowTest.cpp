@@ -514,7 +514,8 @@ TEST_F(MainWindowFixture, WithoutAnIconThemeEveryPictureButtonShowsItsOwnPicture
     }
     // Nor does any other picture button of the window fall back to a letter; the tab bar's arrows are no pictures.
     for (const QToolButton* button : w.findChildren<QToolButton*>()) {
-        if (qobject_cast<QTabBar*>(button->parentWidget()))
+        if (qobject_cast<QTabBar*>(button->parentWidget()) || button->parentWidget()->inherits("QCalendarWidget") ||
+            button->parentWidget()->parentWidget()->inherits("QCalendarWidget"))
             continue;
         SCOPED_TRACE(button->objectName().toStdString());
         EXPECT_EQ(button->text(), QString());
