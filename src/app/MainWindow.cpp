@@ -130,6 +130,7 @@ void MainWindow::buildUi()
     auto* buttonColumn = new QVBoxLayout;
     groupLayout->addLayout(buttonColumn);
     m_controls = new CommandControls(*this, {m_listGroup, buttonColumn, bottomRow, m_editor, menuBar()});
+    m_controls->addListMenu(*m_listView);
     outer->addWidget(m_listGroup, 1);
 
     // A thin strip along the bottom edge tells at a glance whether the portable copy is running.
