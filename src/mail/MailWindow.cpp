@@ -280,6 +280,8 @@ void MailWindow::sendMail()
     message.replyTo = AddressList::parse(settings.replyTo);
     message.body = bodyLines();
     message.attachments = m_attachments;
+    // The window stays usable while the mail goes out: what is typed meanwhile is not part of it.
+    m_sentTexts = texts();
     m_sender.send(message, settings);
 }
 
@@ -293,7 +295,7 @@ void MailWindow::sendFinished(MailSender::Outcome outcome, const QString& error)
     const bool sent = outcome == MailSender::Outcome::Sent;
     const QString result = MailLog::resultText(sent, m_to->text(), m_subject->text(), bodyLines());
     if (sent) {
-        m_untyped = texts();
+        m_untyped = m_sentTexts;
         m_status->setText(QStringLiteral("Status: Mail wurde versendet!"));
         m_close->setText(QStringLiteral("Beenden"));
     } else {

@@ -74,7 +74,8 @@ private:
     QString m_dataDirectory;
     QString m_logPath;
     QStringList m_attachments;
-    QStringList m_untyped; // texts() as opened or last sent: anything else the user typed and has not sent
+    QStringList m_untyped;   // texts() as opened or last sent: anything else the user typed and has not sent
+    QStringList m_sentTexts; // texts() of the mail going out
 
     QLineEdit* m_to = nullptr;
     QLineEdit* m_cc = nullptr;

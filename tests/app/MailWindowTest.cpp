@@ -211,7 +211,7 @@ TEST_F(MailWindowFixture, SendingLogsEveryAttemptAndTurnsTheCloseButtonIntoBeend
         ASSERT_TRUE(waitForSend(mail));
         EXPECT_EQ(mail.statusText(), QStringLiteral("Status: Mail wurde versendet!"));
         EXPECT_EQ(d.findChild<QPushButton*>("ButtonAbbrechen")->text(), QStringLiteral("Beenden"));
-        click(d, "ButtonAbbrechen");
+        click(d, "ButtonAbbrechen"); // what was typed has gone out: no question
     });
     w.composeMail();
     EXPECT_EQ(smtp.received.mid(2, 2), QList<QByteArray>({"Mail from:<ich@example.org>", "RCPT to:<anna@x.de>"}));
