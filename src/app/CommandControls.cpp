@@ -8,16 +8,20 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <algorithm>
 
 CommandControls::CommandControls(MainWindow& window, const Places& places) : QObject(&window)
 {
     makeButtons(window, places);
     makeMenus(window, places.menuBar);
     addLoginReminderEntry(window, places.menuBar);
+    addShortcuts(places.menuBar);
 }
 
 void CommandControls::makeButtons(MainWindow& window, const Places& places)
@@ -68,7 +72,50 @@ void CommandControls::makeMenus(MainWindow& window, QMenuBar* menuBar)
                 m_switchable[entry.featureKey].append(action);
         }
     }
-    menuBar->findChild<QAction*>(QStringLiteral("MenuDatensaetzeSpeichern"))->setShortcut(QKeySequence::Save);
+    m_menuBar = menuBar;
+}
+
+void CommandControls::addShortcuts(QMenuBar* menuBar)
+{
+    for (const CommandTable::Shortcut& row : CommandTable::shortcuts()) {
+        auto* action = menuBar->findChild<QAction*>(QString::fromLatin1(row.entry));
+        action->setShortcut(row.keys);
+        // The entry still shows the keys in the menu bar; they work where the entry is also added: the list.
+        if (row.listOnly)
+            action->setShortcutContext(Qt::WidgetShortcut);
+        const auto button = std::find_if(m_buttons.cbegin(), m_buttons.cend(), [&row](const QAbstractButton* b) {
+            return b->objectName() == QLatin1StringView(row.button);
+        });
+        Q_ASSERT(button != m_buttons.cend());
+        m_keyButtons.insert(action, button != m_buttons.cend() ? *button : nullptr);
+        action->installEventFilter(this);
+    }
+}
+
+bool CommandControls::eventFilter(QObject* watched, QEvent* event)
+{
+    // Keys reach an entry as a shortcut event, a click on it does not: a click runs the entry whatever the
+    // buttons say, keys only what the button would run now.
+    if (event->type() == QEvent::Shortcut) {
+        const QAbstractButton* button = m_keyButtons.value(watched);
+        if (button && !button->isEnabled())
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CommandControls::addListMenu(QWidget& list)
+{
+    for (const char* name : CommandTable::listMenu()) {
+        if (name) {
+            list.addAction(m_menuBar->findChild<QAction*>(QString::fromLatin1(name)));
+            continue;
+        }
+        auto* separator = new QAction(&list);
+        separator->setSeparator(true);
+        list.addAction(separator);
+    }
+    list.setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void CommandControls::close()
@@ -110,7 +157,7 @@ void CommandControls::hideSwitchedOff(const Settings& settings)
 void CommandControls::addLoginReminderEntry(MainWindow& window, QMenuBar* menuBar)
 {
     QMenu* settings = menuBar->findChild<QMenu*>(QStringLiteral("MenuEinstellungen"));
-    QAction* loginReminder = settings->addAction(QStringLiteral("Geburtstags-Erinnerung bei der Anmeldung"));
+    QAction* loginReminder = settings->addAction(QStringLiteral("Geburtstags-&Erinnerung bei der Anmeldung"));
     loginReminder->setObjectName(QStringLiteral("ErinnerungBeiAnmeldung1"));
     loginReminder->setCheckable(true);
     connect(loginReminder, &QAction::triggered, this,

@@ -2,6 +2,7 @@
 
 #include "RecordEditorPanel.h"
 
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 
@@ -50,8 +51,23 @@ struct Menu
     QList<MenuEntry> entries;
 };
 
+// The keys of a menu entry.
+struct Shortcut
+{
+    const char* entry;
+    QKeySequence keys;
+    // The button whose operation the entry runs: while it is disabled, as while another operation runs, the
+    // keys do nothing. Clicking the entry runs it whatever the button's state.
+    const char* button;
+    // Only while the record list has the focus: elsewhere the key keeps its meaning in the editors.
+    bool listOnly = false;
+};
+
 // In the order they are laid out; the operation lock closes every one of them.
 QList<CommandButton> buttons(MainWindow& window);
 QList<Menu> menus(MainWindow& window);
+QList<Shortcut> shortcuts();
+// The record list's context menu: names of menu entries, in order; nullptr is a separator.
+QList<const char*> listMenu();
 
 } // namespace CommandTable

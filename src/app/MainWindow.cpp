@@ -136,6 +136,7 @@ void MainWindow::buildUi()
     auto* buttonColumn = new QVBoxLayout;
     groupLayout->addLayout(buttonColumn);
     m_controls = new CommandControls(*this, {m_listGroup, buttonColumn, bottomRow, m_editor, menuBar()});
+    m_controls->addListMenu(*m_listView);
     m_splitter->addWidget(m_listGroup);
     // The record keeps the height it needs where there is room; the list takes what remains.
     m_splitter->setStretchFactor(0, 0);

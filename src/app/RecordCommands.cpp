@@ -3,7 +3,27 @@
 #include "AddressBook.h"
 #include "OperationLock.h"
 #include "platform/UserPrompts.h"
+#include "records/FieldCatalog.h"
 #include "records/RecordListModel.h"
+
+namespace {
+
+// The record as the user knows it, by name, for a question about it. A name as long as a pasted document
+// is cut: a message box would lay it out for minutes.
+QString nameOf(const AddressRecord& record)
+{
+    const QString last = record.field(Field::NachnameFirma).trimmed();
+    const QString first = record.field(Field::Vorname).trimmed();
+    QString name = first.isEmpty() ? last : last.isEmpty() ? first : last + QStringLiteral(", ") + first;
+    if (name.isEmpty())
+        return QStringLiteral("(ohne Namen)");
+    constexpr qsizetype kLongest = 100;
+    if (name.size() > kLongest)
+        name = name.first(kLongest) + u'…';
+    return name;
+}
+
+} // namespace
 
 RecordCommands::RecordCommands(CommandContext& context)
     : QObject(&context.window()), m_context(context), m_services(context.services())
@@ -50,7 +70,8 @@ void RecordCommands::deleteRecord()
     if (!refusal.isEmpty()) {
         m_services.prompts.inform(refusal);
         m_context.setStatus(refusal);
-    } else if (!m_services.prompts.ask(QStringLiteral("Soll der ausgewählte Datensatz wirklich gelöscht werden?"),
+    } else if (!m_services.prompts.ask(QStringLiteral("Soll der ausgewählte Datensatz wirklich gelöscht werden?\n") +
+                                           nameOf(records.record(row)),
                                        UserPrompts::Default::No)) {
         m_context.setStatus(QStringLiteral("Datensatz-Löschung abgebrochen!"));
     } else {

@@ -81,3 +81,16 @@ void RecordListView::keyPressEvent(QKeyEvent* event)
     }
     QTreeView::keyPressEvent(event);
 }
+
+QItemSelectionModel::SelectionFlags RecordListView::selectionCommand(const QModelIndex& index,
+                                                                     const QEvent* event) const
+{
+    // A click on empty space would clear the selection, Ctrl with a click or the space bar would toggle the
+    // selected row off: either leaves the editors showing a record that no longer takes what is typed.
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    QItemSelectionModel::SelectionFlags flags = QTreeView::selectionCommand(index, event);
+    if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        flags = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    return flags;
+}

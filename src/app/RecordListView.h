@@ -31,6 +31,9 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // No gesture takes the selection away: the editors show the selected record and write into it.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 private:
     void sortBy(int section);

@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +50,8 @@ SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent)
     m_list->setMinimumSize(760, 300);
     connect(m_list->header(), &QHeaderView::sectionClicked, this, &SearchDialog::headerClicked);
     connect(m_list, &QTreeView::doubleClicked, this, &SearchDialog::takeSelection);
+    // Return on a result takes it over, as a double click does.
+    m_list->installEventFilter(this);
     auto* listLabel = new QLabel(QStringLiteral("Such&ergebnis:"), this);
     listLabel->setBuddy(m_list);
 
@@ -138,6 +141,10 @@ void SearchDialog::applyFilter()
     m_list->header()->setSortIndicatorShown(false);
     m_clicks.reset();
     m_count->setText(QStringLiteral("Anzahl: %1").arg(m_results->rowCount()));
+    // The first result is chosen, and the keys move on from it once the list has the focus.
+    if (m_results->rowCount() > 0)
+        m_list->selectionModel()->setCurrentIndex(m_results->index(0, 0),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void SearchDialog::takeSelection()
@@ -149,6 +156,18 @@ void SearchDialog::takeSelection()
     }
     emit resultChosen(m_results->record(selected.constFirst().row()));
     accept();
+}
+
+bool SearchDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            takeSelection();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void SearchDialog::headerClicked(int section)

@@ -113,6 +113,7 @@ MailWindow::MailWindow(ConfigDialog& configuration, UserPrompts& prompts, Dialog
     layout->addLayout(filesRow);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_untyped = texts();
 }
 
 void MailWindow::prepareNewMail(const QString& caption, const QString& to, const QString& subject,
@@ -131,6 +132,12 @@ void MailWindow::prepareNewMail(const QString& caption, const QString& to, const
     refreshFiles();
     m_body->clear();
     m_body->setPlainText(body.join(u'\n'));
+    m_untyped = texts();
+}
+
+QStringList MailWindow::texts() const
+{
+    return {m_to->text(), m_cc->text(), m_bcc->text(), m_subject->text(), m_body->toPlainText()};
 }
 
 void MailWindow::setConfigurationVisible(bool visible)
@@ -176,8 +183,15 @@ void MailWindow::closeEvent(QCloseEvent* event)
 
 void MailWindow::reject()
 {
-    if (!isSending())
-        QDialog::reject();
+    if (isSending())
+        return;
+    // Escape, "Abbrechen" and the close box all come here; typed text would be lost without a word.
+    if (texts() != m_untyped &&
+        !m_prompts.ask(
+            QStringLiteral("Die E-Mail wurde noch nicht versendet. Soll der eingegebene Text verworfen werden?"),
+            UserPrompts::Default::No))
+        return;
+    QDialog::reject();
 }
 
 void MailWindow::refuseUnencodableBody()
@@ -270,6 +284,8 @@ void MailWindow::sendMail()
     message.replyTo = AddressList::parse(settings.replyTo);
     message.body = bodyLines();
     message.attachments = m_attachments;
+    // The window stays usable while the mail goes out: what is typed meanwhile is not part of it.
+    m_sentTexts = texts();
     m_sender.send(message, settings);
 }
 
@@ -283,6 +299,7 @@ void MailWindow::sendFinished(MailSender::Outcome outcome, const QString& error)
     const bool sent = outcome == MailSender::Outcome::Sent;
     const QString result = MailLog::resultText(sent, m_to->text(), m_subject->text(), bodyLines());
     if (sent) {
+        m_untyped = m_sentTexts;
         m_status->setText(QStringLiteral("Status: Mail wurde versendet!"));
         m_close->setText(QStringLiteral("Beenden"));
     } else {

@@ -63,6 +63,8 @@ private:
     void refreshFiles();
     void sendFinished(MailSender::Outcome outcome, const QString& error);
     void refuseUnencodableBody();
+    // To, copies, subject and body as they stand.
+    QStringList texts() const;
 
     ConfigDialog& m_configuration;
     UserPrompts& m_prompts;
@@ -72,6 +74,8 @@ private:
     QString m_dataDirectory;
     QString m_logPath;
     QStringList m_attachments;
+    QStringList m_untyped;   // texts() as opened or last sent: anything else the user typed and has not sent
+    QStringList m_sentTexts; // texts() of the mail going out
 
     QLineEdit* m_to = nullptr;
     QLineEdit* m_cc = nullptr;

@@ -300,7 +300,7 @@ TEST_F(BirthdayWindowFixture, LoginReminderWritesAndRemovesTheAutostartEntry)
     startedWithoutCheck();
     auto* action = window->findChild<QAction*>("ErinnerungBeiAnmeldung1");
     ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->text(), "Geburtstags-Erinnerung bei der Anmeldung");
+    EXPECT_EQ(action->text().remove(u'&'), "Geburtstags-Erinnerung bei der Anmeldung"); // without its access key
     const QString entryPath = window->book().paths().autostartDirectory + "kontura-erinnerung.desktop";
     ASSERT_TRUE(entryPath.startsWith(home.path()));
 
@@ -344,7 +344,7 @@ TEST_F(BirthdayWindowFixture, TheCalendarExportGoesToTheChosenFileAndReportsInTh
     MainWindow& w = startedWithoutCheck();
     QAction* entry = w.findChild<QAction*>("ExportKalenderiCal1");
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->text(), QStringLiteral("Export --> Kalender (iCal)"));
+    EXPECT_EQ(entry->text().remove(u'&'), QStringLiteral("Export --> Kalender (iCal)"));
     EXPECT_TRUE(w.findChild<QMenu*>("MenuGeburtstage")->actions().contains(entry));
 
     // Cancelled: nothing written, nothing said.

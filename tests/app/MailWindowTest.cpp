@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrlQuery>
@@ -138,6 +139,60 @@ TEST_F(MailWindowFixture, InternalModeOpensTheMailWindowForANewMail)
     w.composeMail();
 }
 
+TEST_F(MailWindowFixture, TypedTextIsOnlyDiscardedAfterAQuestion)
+{
+    enum class Way
+    {
+        Escape,
+        Abbrechen,
+        CloseBox
+    };
+    const struct
+    {
+        Way way;
+        const char* field;
+        const char* typed; // "\b" is Backspace
+        bool asks;
+    } cases[] = {
+        {Way::Escape, "MemoBody", "", false},
+        {Way::Escape, "MemoBody", "Hallo", true},
+        {Way::Escape, "LabeledEditBetreff", "Gruesse", true},
+        {Way::Abbrechen, "LabeledEditAn", "x\b", false}, // typed and taken back: nothing is lost
+        {Way::Abbrechen, "LabeledEditKopie", "x", true},
+        {Way::CloseBox, "MemoBody", "Hallo", true},
+        {Way::CloseBox, "MemoBody", "", false},
+    };
+    internalMailTo(25);
+    data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::PeMail, "anna@x.de"}}));
+    MainWindow& w = started();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.field << " " << c.typed);
+        dialogs.expect("TForm4", [&](QDialog& d) {
+            auto* field = d.findChild<QWidget*>(c.field);
+            ASSERT_NE(field, nullptr);
+            const auto leave = [&] {
+                if (c.way == Way::Escape)
+                    QTest::keyClick(field, Qt::Key_Escape);
+                else if (c.way == Way::Abbrechen)
+                    click(d, "ButtonAbbrechen");
+                else
+                    d.close();
+            };
+            QTest::keyClicks(field, QString::fromLatin1(c.typed));
+            if (c.asks) {
+                prompts.expectQuestion(
+                    "Die E-Mail wurde noch nicht versendet. Soll der eingegebene Text verworfen werden?", false);
+                leave();
+                ASSERT_TRUE(d.isVisible());
+                prompts.expectQuestion("noch nicht versendet", true);
+            }
+            leave();
+            EXPECT_FALSE(d.isVisible());
+        });
+        w.composeMail();
+    }
+}
+
 TEST_F(MailWindowFixture, SendingLogsEveryAttemptAndTurnsTheCloseButtonIntoBeenden)
 {
     ScriptedMailServer smtp("220 hi", kAcceptOne);
@@ -156,7 +211,7 @@ TEST_F(MailWindowFixture, SendingLogsEveryAttemptAndTurnsTheCloseButtonIntoBeend
         ASSERT_TRUE(waitForSend(mail));
         EXPECT_EQ(mail.statusText(), QStringLiteral("Status: Mail wurde versendet!"));
         EXPECT_EQ(d.findChild<QPushButton*>("ButtonAbbrechen")->text(), QStringLiteral("Beenden"));
-        click(d, "ButtonAbbrechen");
+        click(d, "ButtonAbbrechen"); // what was typed has gone out: no question
     });
     w.composeMail();
     EXPECT_EQ(smtp.received.mid(2, 2), QList<QByteArray>({"Mail from:<ich@example.org>", "RCPT to:<anna@x.de>"}));

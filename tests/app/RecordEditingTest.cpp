@@ -146,6 +146,34 @@ TEST_F(EditingFixture, NewCopyAndDeleteFollowTheSelectionRules)
     EXPECT_EQ(names(), QStringList({"Becker", "Krause", ""}));
 }
 
+TEST_F(EditingFixture, TheDeleteQuestionNamesTheRecord)
+{
+    const struct
+    {
+        QString last;
+        QString first;
+        QString named;
+    } cases[] = {
+        {"Adler", "Zoe", "Adler, Zoe"},
+        {"Adler", "", "Adler"},
+        {"", "Zoe", "Zoe"},
+        {" ", "", "(ohne Namen)"},
+        {QString(150, u'L'), "Zoe", QString(100, u'L') + u'…'}, // a pasted document stays out of the box
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        MainWindow& w = loaded(row({"Zander", "Zoe"}) + row({c.last, c.first}));
+        const int chosen = names().indexOf(c.last);
+        w.selectRow(chosen);
+        prompts.expectQuestion("wirklich gelöscht", false);
+        button("ButtonDatensatzLoeschen")->click();
+        EXPECT_EQ(prompts.shown().last(),
+                  QStringLiteral("Soll der ausgewählte Datensatz wirklich gelöscht werden?\n") + c.named);
+        EXPECT_EQ(w.recordList().rowCount(), 2);
+        window.reset();
+    }
+}
+
 TEST_F(EditingFixture, TheLastRecordCannotBeDeleted)
 {
     MainWindow& w = loaded(row({"Adler"}));

@@ -80,17 +80,84 @@ TEST_F(ReachFixture, SearchFindsAndHandsTheChoiceBack)
         search(d, "");
         search(d, "tölz 1985");
         EXPECT_EQ(dialog.countText(), QStringLiteral("Anzahl: 1"));
-        search(d, "zoe GLEICH");
-        EXPECT_EQ(dialog.countText(), QStringLiteral("Anzahl: 2"));
+        search(d, "niemand");
+        EXPECT_EQ(dialog.countText(), QStringLiteral("Anzahl: 0"));
         prompts.expectMessage("Es wurde kein Suchergebnis ausgewählt!");
         d.findChild<QPushButton*>("ButtonSucheOK")->click();
         EXPECT_TRUE(d.isVisible());
-        results->setCurrentIndex(results->model()->index(0, 0));
-        d.findChild<QPushButton*>("ButtonSucheOK")->click();
+        search(d, "zoe GLEICH");
+        EXPECT_EQ(dialog.countText(), QStringLiteral("Anzahl: 2"));
+        d.findChild<QPushButton*>("ButtonSucheOK")->click(); // the first result, chosen by the search
     });
     w.findChild<QPushButton*>("ButtonSuche")->click();
     // Of two identical records the later one ends up selected.
     EXPECT_EQ(w.selectedRow(), 3);
+}
+
+TEST_F(ReachFixture, TheSearchIsWorkedWithTheKeyboard)
+{
+    MainWindow& w = started();
+    select(2);
+    AddressRecord second;
+    dialogs.expect("TOKBottomDlg4", [&](QDialog& d) {
+        auto& dialog = static_cast<SearchDialog&>(d);
+        auto* text = d.findChild<QLineEdit*>("LabeledEditSucheFilter");
+        auto* results = d.findChild<QTreeView*>("JvListViewSuche");
+        QTest::keyClicks(text, QStringLiteral("m"));
+        QTest::keyClick(text, Qt::Key_Return); // searches, and takes nothing over
+        ASSERT_EQ(dialog.countText(), QStringLiteral("Anzahl: 2"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(results->selectionModel()->selectedRows(), QModelIndexList({results->model()->index(0, 0)}));
+        EXPECT_EQ(results->currentIndex().row(), 0);
+        QTest::keyClick(results, Qt::Key_Down); // moves on from the first result
+        second = dialog.results().record(1);
+        QTest::keyClick(results, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    });
+    w.findChild<QPushButton*>("ButtonSuche")->click();
+    ASSERT_GE(w.selectedRow(), 0);
+    EXPECT_TRUE(w.recordList().record(w.selectedRow()) == second);
+    EXPECT_NE(w.selectedRow(), 2);
+}
+
+TEST_F(ReachFixture, EscapeCancelsEveryDialogThatCanBeCancelled)
+{
+    const struct
+    {
+        const char* dialog;
+        const char* command;
+        const char* focused; // the control that has the key
+    } cases[] = {
+        {"TOKBottomDlg4", "Suche1", "LabeledEditSucheFilter"},
+        {"TOKBottomDlg4", "Suche1", "JvListViewSuche"},
+        {"TOKBottomDlg7", "TelefonbuchSucheInternet1", "LabeledEditSName"},
+        {"TOKBottomDlg2", "Info1", "MemoInfo"},
+        {"TOKBottomDlg3", "MenuKonfiguration", "LabeledEditSMTPServerName"},
+    };
+    config("Mail-Konfiguration", "SMTP-Server-Name", "smtp.example.org");
+    MainWindow& w = started();
+    select(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focused);
+        dialogs.expect(c.dialog, [&](QDialog& d) {
+            if (auto* text = d.findChild<QLineEdit*>(c.focused)) {
+                text->setText(QStringLiteral("getippt"));
+                if (QLatin1StringView(c.dialog) == QLatin1StringView("TOKBottomDlg4"))
+                    search(d, QStringLiteral("zwilling"));
+            }
+            QWidget* focused = d.findChild<QWidget*>(c.focused);
+            ASSERT_NE(focused, nullptr);
+            QTest::keyClick(focused, Qt::Key_Escape);
+            EXPECT_FALSE(d.isVisible());
+            EXPECT_EQ(d.result(), QDialog::Rejected);
+        });
+        w.findChild<QAction*>(c.command)->trigger();
+        EXPECT_EQ(w.selectedRow(), 1); // the search took nothing over
+        EXPECT_TRUE(opener.opened.isEmpty());
+    }
+    // The configuration's "Abbrechen": what was typed is read back from config.ini.
+    EXPECT_EQ(w.mailSettings().smtpServer, QStringLiteral("smtp.example.org"));
 }
 
 TEST_F(ReachFixture, TypingIntoTheListStartsTheSearchWhenSwitchedOn)
