@@ -296,6 +296,14 @@ TEST(CheckResultDialog, KeepsTheSizeTheUserGaveItForTheNextRun)
     nextRun.showEntries(entriesAround(1, 1, 1));
     nextRun.show();
     EXPECT_EQ(nextRun.size(), chosen);
+    nextRun.reject();
+
+    // A size made on a screen of another density would not fit the texts here: the dialog sizes itself.
+    QSettings("Kontura", "Kontura").setValue("TOKBottomDlg/PixelDensity", nextRun.screen()->logicalDotsPerInch() * 2);
+    CheckResultDialog otherScreen;
+    otherScreen.showEntries(entriesAround(1, 1, 1));
+    otherScreen.show();
+    EXPECT_NE(otherScreen.size(), chosen);
     forgetDialogSize();
 }
 
