@@ -1,6 +1,7 @@
 #include "BirthdayMailDialog.h"
 
 #include "BirthdayMail.h"
+#include "platform/NamedComboBox.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -9,6 +10,15 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// Screen readers call a control by its label, without the colon and the mnemonic's ampersand.
+void nameAfter(QLabel* label)
+{
+    QString name = label->text().remove(u'&');
+    if (name.endsWith(u':'))
+        name.chop(1);
+    label->buddy()->setAccessibleName(name);
+}
 
 const QString kExternal = QStringLiteral("Externes Standard-Mail-Programm");
 const QString kInternal = QStringLiteral("Interne Mailkomponente");
@@ -21,14 +31,15 @@ BirthdayMailDialog::BirthdayMailDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Geburtstags-Mail"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    m_program = new QComboBox(this);
+    m_program = new NamedComboBox(this);
     m_program->setObjectName(QStringLiteral("ComboBoxMailProgramm"));
     m_program->addItems({kExternal, kInternal});
     m_program->setCurrentIndex(-1);
     auto* programLabel = new QLabel(QStringLiteral("&Mail-Programm:"), this);
     programLabel->setBuddy(m_program);
+    nameAfter(programLabel);
 
-    m_template = new QComboBox(this);
+    m_template = new NamedComboBox(this);
     m_template->setObjectName(QStringLiteral("ComboBoxMailVorlage"));
     for (int n = 1; n <= 5; ++n)
         m_template->addItem(QStringLiteral("Mail-Vorlage %1").arg(n));
@@ -36,6 +47,7 @@ BirthdayMailDialog::BirthdayMailDialog(QWidget* parent) : QDialog(parent)
     connect(m_template, &QComboBox::currentIndexChanged, this, &BirthdayMailDialog::ComboBoxMailVorlageChange);
     auto* templateLabel = new QLabel(QStringLiteral("Mail-&Vorlage:"), this);
     templateLabel->setBuddy(m_template);
+    nameAfter(templateLabel);
 
     m_preview = new QPlainTextEdit(this);
     m_preview->setObjectName(QStringLiteral("MemoMailVorlage"));
@@ -49,6 +61,7 @@ BirthdayMailDialog::BirthdayMailDialog(QWidget* parent) : QDialog(parent)
     m_preview->setPalette(grey);
     auto* previewLabel = new QLabel(QStringLiteral("&Inhalt der ausgewählten Mail-Vorlage:"), this);
     previewLabel->setBuddy(m_preview);
+    nameAfter(previewLabel);
 
     auto* next = new QPushButton(QStringLiteral("Weiter"), this);
     next->setObjectName(QStringLiteral("OKBtn"));

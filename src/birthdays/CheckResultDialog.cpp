@@ -1,38 +1,104 @@
 #include "CheckResultDialog.h"
 
+#include "ReadableColour.h"
+#include "platform/DialogSize.h"
+
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 
-// A selected entry keeps its own colour on a white background instead of the theme's selection
-// colours, so red, green and blue still say today, past and ahead. A thin frame in the entry's colour
-// shows which one is selected, because the list itself is white too.
-class ColourKeepingDelegate final : public QStyledItemDelegate
+constexpr int kRowsShown = 10;
+
+// Draws an entry in its own colour. A selected entry keeps that colour on a white background instead of
+// the theme's selection colours, so red, green and blue still say today, past and ahead; a thin frame in
+// the entry's colour shows which one is selected where the list itself is white, a dotted one where the
+// keyboard is. The colour is darkened or lightened as far as the background needs for the text to stay
+// readable.
+class EntryDelegate final : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const bool selected = option.state & QStyle::State_Selected;
         QStyleOptionViewItem opt = option;
-        if (selected) {
-            painter->fillRect(option.rect, Qt::white);
-            opt.state &= ~QStyle::State_Selected;
-        }
-        QStyledItemDelegate::paint(painter, opt, index);
-        if (selected) {
-            const QColor colour = index.data(Qt::ForegroundRole).value<QBrush>().color();
+        initStyleOption(&opt, index);
+        const bool selected = opt.state & QStyle::State_Selected;
+        // Some styles tint the row with the keyboard focus; a frame of our own shows it without
+        // touching the background the colour was chosen for.
+        const bool focused = opt.state & QStyle::State_HasFocus;
+        opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        const QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        const QColor background = selected ? QColor(Qt::white) : opt.palette.color(group, QPalette::Base);
+        const QColor text =
+            ReadableColour::readableOn(index.data(Qt::ForegroundRole).value<QBrush>().color(), background);
+        opt.backgroundBrush = background;
+        // The check box is drawn from the same palette: on a white row it is a white box as well.
+        opt.palette.setColor(QPalette::Base, background);
+        opt.palette.setColor(QPalette::Text, text);
+
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        painter->fillRect(opt.rect, background);
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        if (selected || focused) {
             painter->save();
-            painter->setPen(colour);
-            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+            painter->setPen(QPen(text, 1, selected ? Qt::SolidLine : Qt::DotLine));
+            painter->drawRect(opt.rect.adjusted(0, 0, -1, -1));
             painter->restore();
         }
+    }
+
+    // A line of the font, however large or finely rendered, plus the style's margin above and below:
+    // the dots of a capital umlaut are never cut off.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameVMargin, &opt, widget) + 1;
+        const int line = qCeil(QFontMetricsF(opt.font).lineSpacing());
+        size.setHeight(qMax(size.height(), line + 2 * margin));
+        return size;
+    }
+};
+
+// The check list asks for room for ten entries and the widest of them, so that a sentence is never
+// reached by scrolling sideways.
+class EntryList final : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+    QSize sizeHint() const override
+    {
+        int width = 0;
+        int rowHeight = 0;
+        for (int row = 0; row < count(); ++row) {
+            const QSize item = sizeHintForIndex(model()->index(row, 0));
+            width = qMax(width, item.width());
+            rowHeight = qMax(rowHeight, item.height());
+        }
+        if (rowHeight == 0) {
+            const int margin = style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this) + 1;
+            rowHeight = qMax(fontMetrics().lineSpacing() + 2 * margin,
+                             style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this));
+        }
+        // Room for the vertical scroll bar is kept even for few entries: a longer list the next time
+        // must not need the horizontal one.
+        const int scrollBar = verticalScrollBar()->sizeHint().width();
+        const int frame = 2 * frameWidth();
+        return QSize(width + scrollBar + frame + 2 * spacing(), kRowsShown * (rowHeight + 2 * spacing()) + frame);
     }
 };
 
@@ -42,20 +108,15 @@ CheckResultDialog::CheckResultDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TOKBottomDlg"));
     setWindowTitle(QStringLiteral("Geburtstags-Check"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
 
-    m_list = new QListWidget(this);
+    m_list = new EntryList(this);
     m_list->setObjectName(QStringLiteral("CheckListBox1"));
     m_list->setAccessibleName(QStringLiteral("Geburtstage"));
-    m_list->setMinimumSize(481, 209);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setItemDelegate(new ColourKeepingDelegate(m_list));
-    // The three colours are chosen for a light background; a dark desktop theme must not swallow them.
-    QPalette listPalette = m_list->palette();
-    listPalette.setColor(QPalette::Base, Qt::white);
-    listPalette.setColor(QPalette::AlternateBase, Qt::white);
-    listPalette.setColor(QPalette::Text, Qt::black);
-    m_list->setPalette(listPalette);
+    m_list->setItemDelegate(new EntryDelegate(m_list));
+    m_list->setMinimumHeight(3 * m_list->fontMetrics().lineSpacing());
 
     m_mailButton = new QPushButton(QStringLiteral("Geburtstags-Mail schreiben"), this);
     m_mailButton->setObjectName(QStringLiteral("ButtoneMail"));
@@ -74,9 +135,8 @@ CheckResultDialog::CheckResultDialog(QWidget* parent) : QDialog(parent)
     buttons->addWidget(m_programButton);
     buttons->addWidget(m_quitButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_list);
+    layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QColor CheckResultDialog::colourOf(BirthdayCheck::Colour colour)
@@ -102,6 +162,8 @@ void CheckResultDialog::showEntries(const QList<BirthdayCheck::Entry>& entries)
         item->setCheckState(Qt::Unchecked);
         item->setForeground(colourOf(entry.colour()));
     }
+    // The width the list asks for follows its longest sentence.
+    m_list->updateGeometry();
 }
 
 QList<BirthdayCheck::Entry> CheckResultDialog::tickedEntries() const
@@ -124,6 +186,20 @@ void CheckResultDialog::setMailVisible(bool visible)
     m_mailButton->setVisible(visible);
 }
 
+void CheckResultDialog::setVisible(bool visible)
+{
+    // Sized before it is shown, so that it is centred with that size and its list laid out for it.
+    const bool showing = visible && !isVisible();
+    if (showing) {
+        const QSize stored = DialogSize::stored(*this);
+        resize(DialogSize::fitted(*this, stored.isValid() ? stored : sizeHint()));
+        m_placedSize = size();
+    }
+    QDialog::setVisible(visible);
+    if (showing)
+        scrollToToday();
+}
+
 void CheckResultDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -131,6 +207,33 @@ void CheckResultDialog::showEvent(QShowEvent* event)
     const bool quitShown = !m_quitButton->isHidden();
     m_quitButton->setDefault(quitShown);
     m_programButton->setDefault(!quitShown);
+}
+
+void CheckResultDialog::done(int result)
+{
+    if (size() != m_placedSize)
+        DialogSize::store(*this);
+    QDialog::done(result);
+}
+
+void CheckResultDialog::scrollToToday()
+{
+    // The list runs from the past through today into the days ahead. Today's entries (or, without them,
+    // the place where they would be) are brought into view with as little scrolling as possible, and the
+    // keyboard starts there; nothing is selected, so "Zum Programm" still needs a choice.
+    qsizetype first = 0;
+    while (first < m_entries.size() && m_entries[first].days < 0)
+        ++first;
+    if (first == m_entries.size())
+        first = m_entries.size() - 1;
+    qsizetype last = first;
+    while (last + 1 < m_entries.size() && m_entries[last + 1].days == 0)
+        ++last;
+    if (first < 0 || m_list->count() != m_entries.size())
+        return;
+    m_list->scrollToItem(m_list->item(int(last)), QAbstractItemView::EnsureVisible);
+    m_list->scrollToItem(m_list->item(int(first)), QAbstractItemView::EnsureVisible);
+    m_list->selectionModel()->setCurrentIndex(m_list->model()->index(int(first), 0), QItemSelectionModel::NoUpdate);
 }
 
 void CheckResultDialog::goToProgram()

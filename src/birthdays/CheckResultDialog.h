@@ -9,6 +9,9 @@ class QPushButton;
 
 // "Geburtstags-Check": the result of the check as a coloured check list. The ticks choose the
 // persons for the birthday mail; "Zum Programm" goes to the selected person's record.
+//
+// The list can be long and its sentences wide, so the dialog can be resized and keeps the size the user
+// gave it; until then it opens wide enough for the longest sentence and tall enough for ten.
 class CheckResultDialog final : public QDialog
 {
     Q_OBJECT
@@ -33,6 +36,8 @@ public:
     // The colour an entry's text is drawn in.
     static QColor colourOf(BirthdayCheck::Colour colour);
 
+    void setVisible(bool visible) override;
+
 signals:
     // "Zum Programm" with a list entry selected.
     void recordRequested(const BirthdayCheck::Entry& entry);
@@ -40,9 +45,11 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void done(int result) override;
 
 private:
     void goToProgram();
+    void scrollToToday();
 
     QList<BirthdayCheck::Entry> m_entries;
     QListWidget* m_list = nullptr;
@@ -50,4 +57,6 @@ private:
     QPushButton* m_programButton = nullptr;
     QPushButton* m_quitButton = nullptr;
     bool m_programRequested = false;
+    // The size the dialog was given when shown; another one on closing is the user's and is kept.
+    QSize m_placedSize;
 };

@@ -162,6 +162,14 @@ TEST_F(BirthdayWindowFixture, ReminderEndsWithBeendenOrTheCloseBoxAndStaysForZum
     EXPECT_FALSE(window->isVisible());
     window.reset();
 
+    // Escape is the close box.
+    dialogs.expect("TOKBottomDlg", [](QDialog& dialog) {
+        QTest::keyClick(dialog.findChild<QListWidget*>("CheckListBox1"), Qt::Key_Escape);
+    });
+    makeWith(reminder).startUp();
+    EXPECT_FALSE(window->isVisible());
+    window.reset();
+
     dialogs.expect("TOKBottomDlg", [](QDialog& dialog) { selectAndGo(dialog, 1); });
     makeWith(reminder).startUp();
     EXPECT_TRUE(window->isVisible());
@@ -221,7 +229,8 @@ TEST_F(BirthdayWindowFixture, TheBirthdayListIsWrittenWithTheTickedOptionsAndOpe
         EXPECT_EQ(w.statusText(), "Geburtstagsliste wird erstellt und nach " + path + " gespeichert!");
         dialog.findChild<QCheckBox*>("CheckBoxAusgabeGebListe1")->setChecked(true);
         dialog.findChild<QCheckBox*>("CheckBoxAusgabeGebListe2")->setChecked(true);
-        dialog.close(); // the close box uses the options as ticked, too
+        // Escape, like the close box, uses the options as ticked, too.
+        QTest::keyClick(dialog.findChild<QCheckBox*>("CheckBoxAusgabeGebListe2"), Qt::Key_Escape);
     });
     w.findChild<QPushButton*>("ButtonGeburtstagslisteErstellen")->click();
     EXPECT_EQ(data.read("geburtstagsliste.txt"),
