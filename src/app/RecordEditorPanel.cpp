@@ -3,6 +3,7 @@
 #include "DateField.h"
 #include "platform/Clock.h"
 #include "platform/IconLookup.h"
+#include "platform/ReadableColour.h"
 #include "platform/TextFieldValidator.h"
 #include "records/DateText.h"
 #include "records/FieldCatalog.h"
@@ -546,10 +547,15 @@ QString RecordEditorPanel::refusal(int field, QString text) const
 
 void RecordEditorPanel::setGradient(const QColor& left, const QColor& right)
 {
+    // The gradient is light whatever the desktop's theme; text drawn straight on it takes a colour for the
+    // gradient, not the theme's (white on yellow in a dark theme). Editors keep the theme's colours.
+    const QString text = ReadableColour::textOn({left, right}).name();
     for (QWidget* page : std::as_const(m_pages)) {
         page->setAttribute(Qt::WA_StyledBackground);
-        page->setStyleSheet(QStringLiteral("QWidget#%1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
-                                           "stop:0 %2, stop:1 %3); }")
-                                .arg(page->objectName(), left.name(), right.name()));
+        page->setStyleSheet(
+            QStringLiteral("QWidget#%1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                           "stop:0 %2, stop:1 %3); }\n"
+                           "QWidget#%1 QLabel, QWidget#%1 QCheckBox, QWidget#%1 QGroupBox { color: %4; }")
+                .arg(page->objectName(), left.name(), right.name(), text));
     }
 }

@@ -1,6 +1,6 @@
 #include "CheckResultDialog.h"
 
-#include "ReadableColour.h"
+#include "platform/ReadableColour.h"
 #include "platform/DialogSize.h"
 
 #include <QApplication>

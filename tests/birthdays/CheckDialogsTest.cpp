@@ -2,7 +2,7 @@
 #include "birthdays/BirthdayMailDialog.h"
 #include "birthdays/CheckResultDialog.h"
 #include "birthdays/NothingDueNotice.h"
-#include "birthdays/ReadableColour.h"
+#include "platform/ReadableColour.h"
 #include "support/QtPrinters.h"
 
 #include <QAccessible>

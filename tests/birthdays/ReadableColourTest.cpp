@@ -1,4 +1,4 @@
-#include "birthdays/ReadableColour.h"
+#include "platform/ReadableColour.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +91,28 @@ TEST(ReadableColour, AdjustedColoursReachTheRatioWithTheirHueAndAsLittleChangeAs
         const QColor nearer = QColor::fromHslF(result.hslHueF(), result.hslSaturationF(), result.lightnessF() + step);
         EXPECT_LT(ReadableColour::contrastRatio(nearer, c.backgroundColour), ReadableColour::kMinimumContrast)
             << what << " gives " << name(result);
+    }
+}
+
+TEST(ReadableColour, TextOnAGradientStandsOutFromBothEnds)
+{
+    const QColor dark(0x1a, 0x1a, 0x1a);
+    const struct
+    {
+        QColor left, right, text;
+    } cases[] = {
+        {QColor(255, 255, 0), QColor(255, 128, 0), dark},     // the default yellow to orange
+        {QColor(255, 255, 255), QColor(200, 200, 200), dark}, // light greys
+        {QColor(0, 0, 128), QColor(0, 0, 0), Qt::white},      // navy to black
+        {QColor(255, 255, 0), QColor(0, 0, 128), dark},       // yellow to navy: neither is good, dark a little less bad
+    };
+    for (const auto& c : cases) {
+        const QColor text = ReadableColour::textOn({c.left, c.right});
+        EXPECT_EQ(text, c.text) << name(c.left) << " to " << name(c.right);
+        const QColor other = text == dark ? QColor(Qt::white) : dark;
+        EXPECT_GE(
+            std::min(ReadableColour::contrastRatio(text, c.left), ReadableColour::contrastRatio(text, c.right)),
+            std::min(ReadableColour::contrastRatio(other, c.left), ReadableColour::contrastRatio(other, c.right)));
     }
 }
 

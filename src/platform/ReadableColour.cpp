@@ -1,6 +1,7 @@
 #include "ReadableColour.h"
 
 #include <QtMath>
+#include <algorithm>
 
 namespace ReadableColour {
 
@@ -60,6 +61,19 @@ QColor readableOn(const QColor& colour, const QColor& background, double minimum
             nearer = middle;
     }
     return drawn(hue, saturation, farther);
+}
+
+QColor textOn(std::initializer_list<QColor> backgrounds)
+{
+    const QColor dark(0x1a, 0x1a, 0x1a);
+    const QColor light(Qt::white);
+    const auto weakest = [&backgrounds](const QColor& text) {
+        double ratio = 21.0;
+        for (const QColor& background : backgrounds)
+            ratio = std::min(ratio, contrastRatio(text, background));
+        return ratio;
+    };
+    return weakest(dark) >= weakest(light) ? dark : light;
 }
 
 } // namespace ReadableColour

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+#include <initializer_list>
+
 // Text colours that stay readable on whatever background the theme gives them: the contrast rule of
 // the Web Content Accessibility Guidelines (level AA asks for 4.5:1 for normal text).
 namespace ReadableColour {
@@ -16,5 +18,8 @@ double contrastRatio(const QColor& first, const QColor& second);
 // and saturation, darker or lighter, that is nearest to it and reaches the ratio (or comes as close as
 // black or white would, where no shade of the hue gets there).
 QColor readableOn(const QColor& colour, const QColor& background, double minimumContrast = kMinimumContrast);
+// Near-black or white, whichever stands out more from the least contrasting of backgrounds (the stops of
+// a gradient the text is drawn on).
+QColor textOn(std::initializer_list<QColor> backgrounds);
 
 } // namespace ReadableColour
