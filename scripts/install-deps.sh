@@ -33,6 +33,8 @@ test_packages=(
   clang-14 libclang-rt-14-dev
   # tests/smoke: the real program on a virtual X display
   xvfb xauth
+  # tests/smoke/window-titles.sh: the titles as the X server holds them (xwininfo)
+  x11-utils
   # the Python peers the tests start: SMTP server, vCard and iCalendar readers, a CardDAV server
   python3 python3-aiosmtpd python3-vobject radicale python3-icalendar python3-recurring-ical-events
   # the printed PDF read back
