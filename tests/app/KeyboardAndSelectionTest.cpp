@@ -31,16 +31,12 @@ struct KeyFixture : MainWindowHarness
         dialogs.tolerate({});
         config("Geburtstags-Check", "AutostartCheck", "0");
     }
-    // The window shown and active: keys reach a window's shortcuts only then.
+    // With the list focused, as keys to the list expect.
     MainWindow& loaded(const QByteArray& database)
     {
-        data.write("daten.kx", database);
-        EXPECT_EQ(start(), MainWindow::StartupResult::Running);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->listView().setFocus();
-        return *window;
+        MainWindow& w = shownWith(database);
+        w.listView().setFocus();
+        return w;
     }
     QLineEdit* text(int field) const { return qobject_cast<QLineEdit*>(window->editorPanel().editor(field)); }
     QStringList names() const

@@ -37,16 +37,7 @@ QByteArray row(QStringList fields)
 
 struct EditingFixture : MainWindowHarness
 {
-    // The window shown and active, so focus moves as it does for a user.
-    MainWindow& loaded(const QByteArray& database)
-    {
-        data.write("daten.kx", database);
-        EXPECT_EQ(start(), MainWindow::StartupResult::Running);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        return *window;
-    }
+    MainWindow& loaded(const QByteArray& database) { return shownWith(database); }
     QWidget* editor(int field) const { return window->editorPanel().editor(field); }
     QLineEdit* text(int field) const { return qobject_cast<QLineEdit*>(editor(field)); }
     QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(name); }

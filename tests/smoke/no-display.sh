@@ -4,10 +4,7 @@
 # X server serves.
 set -euo pipefail
 kontura="$1"
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/share"
-mkdir -p "$HOME" "$scratch/data"
+source "$(dirname "$0")/scratch-home.sh"
 
 unserved=""
 for n in $(seq 97 -1 80); do

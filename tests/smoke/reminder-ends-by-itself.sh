@@ -3,10 +3,7 @@
 # the program follows. A hang shows up as timeout's status 124.
 set -euo pipefail
 kontura="$1"
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/share"
-mkdir -p "$HOME" "$scratch/data"
+source "$(dirname "$0")/scratch-home.sh"
 # One person whose birthday is half a year away from today.
 birthday=$(date -d '+182 days' +1970-%m-%d)
 fields=("Berg" "Anna" "" "" "" "" "" "" "" "" "" "" "" "$birthday" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "")

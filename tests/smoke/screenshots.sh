@@ -3,10 +3,7 @@
 # are shown over the sample address book and each picture is a window-sized, non-blank PNG.
 set -euo pipefail
 tour="$1"
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/share"
-mkdir -p "$HOME"
+source "$(dirname "$0")/scratch-home.sh"
 xvfb-run -a -s '-screen 0 1366x768x24' "$tour" "$scratch/shots"
 for name in hauptfenster geburtstags-check e-mail; do
     python3 - "$scratch/shots/$name.png" <<'PY'

@@ -2,10 +2,7 @@
 # Window titles reach the desktop exactly as captioned, without the program's name appended to them.
 set -euo pipefail
 kontura="$1"
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/share"
-mkdir -p "$HOME" "$scratch/data"
+source "$(dirname "$0")/scratch-home.sh"
 # A birthday today, so the check at start shows its result dialog beside the main window.
 fields=("Berg" "Anna" "" "" "" "" "" "" "" "" "" "" "" "$(date +1970-%m-%d)" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "" "")
 (IFS='|'; printf '%s\r\n' "${fields[*]}") > "$scratch/data/daten.kx"

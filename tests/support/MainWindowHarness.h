@@ -12,6 +12,8 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TempDataDir.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -45,6 +47,16 @@ struct MainWindowHarness : ::testing::Test
         return *window;
     }
     MainWindow::StartupResult start(const QString& dataDir = {}) { return make(dataDir).startUp(); }
+    // The window over database, shown and active, so focus moves and keys arrive as they do for a user.
+    MainWindow& shownWith(const QByteArray& database)
+    {
+        data.write("daten.kx", database);
+        EXPECT_EQ(start(), MainWindow::StartupResult::Running);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return *window;
+    }
 
     // Sets one value in the scratch folder's config.ini, creating the default file first.
     void config(const QString& section, const QString& key, const QString& value)
