@@ -225,6 +225,13 @@ void MailWindow::unlockControls()
         b->setEnabled(true);
 }
 
+void MailWindow::setFieldsReadOnly(bool readOnly)
+{
+    for (QLineEdit* field : {m_to, m_cc, m_bcc, m_subject})
+        field->setReadOnly(readOnly);
+    m_body->setReadOnly(readOnly);
+}
+
 void MailWindow::refreshFiles()
 {
     m_files->clear();
@@ -284,20 +291,24 @@ void MailWindow::sendMail()
     message.replyTo = AddressList::parse(settings.replyTo);
     message.body = bodyLines();
     message.attachments = m_attachments;
-    // The window stays usable while the mail goes out: what is typed meanwhile is not part of it.
+    // The log tells what went out, so it takes the values now; the fields stay readable but closed until
+    // the attempt ends, and nothing typed meanwhile can look as if it had been sent.
     m_sentTexts = texts();
+    m_logged = {m_to->text(), message.subject, message.body};
+    setFieldsReadOnly(true);
     m_sender.send(message, settings);
 }
 
 void MailWindow::sendFinished(MailSender::Outcome outcome, const QString& error)
 {
+    setFieldsReadOnly(false);
     if (outcome == MailSender::Outcome::InvalidPort) {
         unlockControls();
         emit sendEnded();
         return;
     }
     const bool sent = outcome == MailSender::Outcome::Sent;
-    const QString result = MailLog::resultText(sent, m_to->text(), m_subject->text(), bodyLines());
+    const QString result = MailLog::resultText(sent, m_logged.to, m_logged.subject, m_logged.body);
     if (sent) {
         m_untyped = m_sentTexts;
         m_status->setText(QStringLiteral("Status: Mail wurde versendet!"));

@@ -61,6 +61,7 @@ private:
     // Closes the buttons until the returned guard goes out of scope.
     [[nodiscard]] auto closedControls();
     void refreshFiles();
+    void setFieldsReadOnly(bool readOnly);
     void sendFinished(MailSender::Outcome outcome, const QString& error);
     void refuseUnencodableBody();
     // To, copies, subject and body as they stand.
@@ -76,6 +77,12 @@ private:
     QStringList m_attachments;
     QStringList m_untyped;   // texts() as opened or last sent: anything else the user typed and has not sent
     QStringList m_sentTexts; // texts() of the mail going out
+    struct Logged
+    {
+        QString to;
+        QString subject;
+        QStringList body;
+    } m_logged; // what the log line of the mail going out tells
 
     QLineEdit* m_to = nullptr;
     QLineEdit* m_cc = nullptr;

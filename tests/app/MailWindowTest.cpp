@@ -271,12 +271,23 @@ TEST_F(MailWindowFixture, TheWindowStaysUsableButClosedToCommandsWhileSending)
         for (const char* name : {"ButtonAbbrechen", "BitBtnDateianhang", "BitBtnDateianhangLoeschen",
                                  "ButtonKonfiguration", "ButtonMailSenden"})
             EXPECT_FALSE(d.findChild<QPushButton*>(name)->isEnabled()) << name;
+        // The fields are closed to typing; what automation puts in meanwhile is not what the log tells.
+        for (const char* name : {"LabeledEditAn", "LabeledEditKopie", "LabeledEditBlindkopie", "LabeledEditBetreff"})
+            EXPECT_TRUE(d.findChild<QLineEdit*>(name)->isReadOnly()) << name;
+        EXPECT_TRUE(d.findChild<QPlainTextEdit*>("MemoBody")->isReadOnly());
+        d.findChild<QLineEdit*>("LabeledEditAn")->setText("spaeter@x.de");
+        d.findChild<QLineEdit*>("LabeledEditBetreff")->setText("Später");
+        d.findChild<QPlainTextEdit*>("MemoBody")->setPlainText("Später getippt");
         d.close(); // ignored while the mail is on its way
         EXPECT_TRUE(d.isVisible());
         ASSERT_TRUE(ended.wait(10000));
         EXPECT_EQ(mail.statusText(), QStringLiteral("Status: Fehler beim Versenden der E-Mail!"));
         EXPECT_TRUE(mail.findChild<QLabel*>("LabelStatus")->toolTip().contains("Zeitüberschreitung"));
+        EXPECT_FALSE(d.findChild<QLineEdit*>("LabeledEditAn")->isReadOnly());
+        EXPECT_FALSE(d.findChild<QPlainTextEdit*>("MemoBody")->isReadOnly());
+        prompts.expectQuestion("Soll der eingegebene Text verworfen werden?", true);
         click(d, "ButtonAbbrechen");
     });
     w.composeMail();
+    EXPECT_TRUE(data.read("logdatei.txt").endsWith(cp1252(": Mail-Versand Fehler - anna@x.de -  - \r\n")));
 }
