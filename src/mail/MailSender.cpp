@@ -7,6 +7,7 @@
 MailSender::MailSender(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock)
 {
     connect(&m_pop3, &Pop3Login::finished, this, [this] { sendOverSmtp(); });
+    connect(&m_pop3, &Pop3Login::skipped, this, &MailSender::note);
     connect(&m_smtp, &SmtpClient::finished, this,
             [this](bool ok, const QString& error) { done(ok ? Outcome::Sent : Outcome::Failed, error); });
 }
@@ -14,7 +15,7 @@ MailSender::MailSender(Clock& clock, QObject* parent) : QObject(parent), m_clock
 MailServer MailSender::server(const QString& host, quint16 port) const
 {
     // Port 465 is SMTP over TLS from the first byte (RFC 8314); every other port starts in the clear.
-    return {host, port, m_user, m_password, m_timeoutMs, port == 465, m_extraTrust};
+    return {host, port, m_user, m_password, m_timeoutMs, port == m_smtpTlsPort, m_extraTrust};
 }
 
 void MailSender::send(const MailMessage& message, const MailSettings& settings)
@@ -27,7 +28,18 @@ void MailSender::send(const MailMessage& message, const MailSettings& settings)
     m_password = settings.password;
     // The connection of the last login ends only now, as the providers that want it expect.
     m_pop3.quit();
-    m_pop3.login(server(m_host, m_pop3Port));
+    // The login uses the SMTP password and so follows the SMTP connection: POP3S (RFC 8314) when SMTP
+    // has TLS from the first byte, else the port that may start TLS with STLS. With a port that is no
+    // number the SMTP side is unknown, and the login goes over TLS or not at all.
+    bool isNumber = false;
+    const int smtpPort = m_portText.trimmed().toInt(&isNumber);
+    std::optional<MailServer> smtp;
+    if (isNumber && smtpPort >= 1 && smtpPort <= 65535)
+        smtp = server(m_host, quint16(smtpPort));
+    const bool implicitTls = smtp && smtp->implicitTls;
+    MailServer pop3 = server(m_host, implicitTls ? m_pop3TlsPort : m_pop3Port);
+    pop3.implicitTls = implicitTls;
+    m_pop3.login(pop3, smtp);
 }
 
 void MailSender::sendOverSmtp()

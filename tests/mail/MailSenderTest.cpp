@@ -75,20 +75,23 @@ TEST(MailSender, LogsInOverPop3FirstAndKeepsThatConnectionUntilTheNextSend)
 {
     ScriptedMailServer pop3("+OK ready", {said("+OK\r\nUSER\r\nTOP\r\n."), said("+OK"), said("+OK logged in"),
                                           said("-ERR no CAPA"), said("+OK"), said("+OK")});
-    ScriptedMailServer smtp("220 hi", kSmtpAcceptAll);
+    // Each time the POP3 server offers no TLS, the SMTP server is asked first whether it would encrypt.
+    ScriptedMailServer smtp("220 hi", QList{said("250 ok")} + kSmtpAcceptAll);
     FixedClock clock;
     MailSender sender(clock);
     sender.setPop3Port(pop3.port());
     const Sent first = sendWith(sender, message(), account(smtp.port()));
     EXPECT_EQ(first.outcome, MailSender::Outcome::Sent) << first.error.toStdString();
     EXPECT_EQ(pop3.received, QList<QByteArray>({"CAPA", "USER konto", "PASS geheim"}));
-    EXPECT_EQ(smtp.received.value(3), QByteArray("RCPT to:<anna@example.org>"));
+    ASSERT_EQ(smtp.sessions.size(), 2);
+    EXPECT_EQ(smtp.sessions[1].value(3), QByteArray("RCPT to:<anna@example.org>"));
     EXPECT_EQ(pop3.connections, 1);
 
     // The next send closes the old POP3 connection first; a server without CAPA still gets the login.
-    ScriptedMailServer smtp2("220 hi", kSmtpAcceptAll);
+    ScriptedMailServer smtp2("220 hi", QList{said("250 ok")} + kSmtpAcceptAll);
     const Sent second = sendWith(sender, message(), account(smtp2.port()));
     EXPECT_EQ(second.outcome, MailSender::Outcome::Sent);
+    EXPECT_EQ(smtp2.sessions.size(), 2);
     ASSERT_EQ(pop3.connections, 2);
     // The QUIT of the first connection may arrive after the new connection's first lines.
     EXPECT_TRUE(QTest::qWaitFor([&] { return pop3.sessions[0].contains("QUIT"); }, 5000));
@@ -115,19 +118,136 @@ TEST(MailSender, APop3FailureDoesNotStopTheMailButABadPortDoes)
     EXPECT_EQ(unused.connections, 0);
 }
 
-TEST(MailSender, Pop3UsesStlsWhenOffered)
+TEST(MailSender, ThePop3LoginIsEncryptedWheneverTheSmtpDeliveryIs)
 {
-    ScriptedMailServer pop3(
-        "+OK ready",
-        {said("+OK\r\nSTLS\r\nUSER\r\n."), {"+OK begin TLS", Then::StartTls}, said("+OK"), said("+OK logged in")});
-    ScriptedMailServer smtp("220 hi", kSmtpAcceptAll);
+    enum class Smtp
+    {
+        Plain,
+        StartTls,
+        FirstByteTls
+    };
+    const QByteArray ehloPlain = "250-hi\r\n250 SIZE 1000";
+    const QByteArray ehloStartTls = "250-hi\r\n250 STARTTLS";
+    const QList<ScriptedMailServer::Reply> smtpStartTls =
+        QList<ScriptedMailServer::Reply>{said(ehloStartTls), {"220 go", Then::StartTls}} + kSmtpAcceptAll;
+    const QByteArray capaStls = "+OK\r\nSTLS\r\nUSER\r\n.";
+    const QByteArray capaPlain = "+OK\r\nUSER\r\nTOP\r\n.";
+    const QList<QByteArray> login = {"USER konto", "PASS geheim"};
+    struct Row
+    {
+        const char* name;
+        Smtp smtp = Smtp::Plain;
+        QList<ScriptedMailServer::Reply> smtpScript = kSmtpAcceptAll;
+        bool smtpAsked = false; // a first SMTP session that only asks about STARTTLS
+        // What listens where the login goes: POP3S when SMTP has TLS from the first byte, else POP3.
+        bool pop3Listens = true;
+        bool pop3Tls = false;
+        QList<ScriptedMailServer::Reply> pop3Script = {};
+        QList<QByteArray> pop3Receives = {};
+        bool pop3Encrypted = false;
+        const char* note = nullptr; // part of the note expected, none when null
+    };
+    const QList<Row> rows = {
+        {.name = "TLS from the first byte: POP3S",
+         .smtp = Smtp::FirstByteTls,
+         .pop3Tls = true,
+         .pop3Script = {said(capaPlain), said("+OK"), said("+OK in")},
+         .pop3Receives = QList<QByteArray>{"CAPA"} + login,
+         .pop3Encrypted = true},
+        {.name = "TLS from the first byte, nothing listens for POP3S",
+         .smtp = Smtp::FirstByteTls,
+         .pop3Listens = false,
+         .note = "kein TLS"},
+        {.name = "TLS from the first byte, POP3 without TLS on the POP3S port",
+         .smtp = Smtp::FirstByteTls,
+         .pop3Script = {said(capaPlain), said("+OK"), said("+OK in")},
+         .note = "TLS"},
+        {.name = "STARTTLS: STLS, then the login in TLS",
+         .smtp = Smtp::StartTls,
+         .smtpScript = smtpStartTls,
+         .pop3Script = {said(capaStls), {"+OK go", Then::StartTls}, said("+OK"), said("+OK in")},
+         .pop3Receives = QList<QByteArray>{"CAPA", "STLS"} + login,
+         .pop3Encrypted = true},
+        {.name = "STARTTLS, POP3 without TLS",
+         .smtp = Smtp::StartTls,
+         .smtpScript = QList{said(ehloStartTls)} + smtpStartTls,
+         .smtpAsked = true,
+         .pop3Script = {said(capaPlain), said("-ERR no"), said("+OK"), said("+OK in")},
+         .pop3Receives = {"CAPA", "STLS"},
+         .note = "kein TLS"},
+        {.name = "STARTTLS, POP3 without CAPA that knows STLS all the same",
+         .smtp = Smtp::StartTls,
+         .smtpScript = QList{said(ehloStartTls)} + smtpStartTls,
+         .smtpAsked = true,
+         .pop3Script = {said("-ERR what"), {"+OK go", Then::StartTls}, said("+OK"), said("+OK in")},
+         .pop3Receives = QList<QByteArray>{"CAPA", "STLS"} + login,
+         .pop3Encrypted = true},
+        {.name = "plain on both sides: the login in the clear",
+         .smtpScript = QList{said(ehloPlain), said(ehloPlain)} + kSmtpAcceptAll.mid(1),
+         .smtpAsked = true,
+         .pop3Script = {said(capaPlain), said("+OK"), said("+OK in")},
+         .pop3Receives = QList<QByteArray>{"CAPA"} + login},
+        {.name = "plain SMTP, POP3 with STLS: the login in TLS",
+         .pop3Script = {said(capaStls), {"+OK go", Then::StartTls}, said("+OK"), said("+OK in")},
+         .pop3Receives = QList<QByteArray>{"CAPA", "STLS"} + login,
+         .pop3Encrypted = true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedMailServer smtp("220 hi", row.smtpScript, row.smtp == Smtp::FirstByteTls);
+        ScriptedMailServer pop3("+OK ready", row.pop3Script, row.pop3Tls);
+        if (!row.pop3Listens)
+            pop3.close();
+        // The other POP3 port: the login must never go there.
+        ScriptedMailServer otherPop3("+OK ready", {said(capaPlain), said("+OK"), said("+OK in")});
+        FixedClock clock;
+        MailSender sender(clock);
+        sender.setLocalHostName(QStringLiteral("rechner"));
+        sender.setExtraTrustedCertificates({testCa()});
+        const bool pop3s = row.smtp == Smtp::FirstByteTls;
+        if (pop3s)
+            sender.setSmtpTlsPort(smtp.port());
+        sender.setPop3TlsPort(pop3s ? pop3.port() : otherPop3.port());
+        sender.setPop3Port(pop3s ? otherPop3.port() : pop3.port());
+        QSignalSpy notes(&sender, &MailSender::note);
+
+        const Sent sent = sendWith(sender, message(), account(smtp.port()));
+        EXPECT_EQ(sent.outcome, MailSender::Outcome::Sent) << sent.error.toStdString();
+        EXPECT_EQ(otherPop3.connections, 0);
+        EXPECT_EQ(pop3.received.mid(0, row.pop3Receives.size()), row.pop3Receives);
+        // However the login ends, the password goes exactly where the expected lines say.
+        EXPECT_EQ(pop3.received.contains("PASS geheim"), row.pop3Receives.contains("PASS geheim"));
+        EXPECT_EQ(pop3.encrypted, row.pop3Encrypted);
+        if (row.note) {
+            ASSERT_EQ(notes.size(), 1);
+            EXPECT_TRUE(notes[0][0].toString().contains(QLatin1String(row.note)))
+                << notes[0][0].toString().toStdString();
+        } else {
+            EXPECT_TRUE(notes.isEmpty()) << notes.value(0).value(0).toString().toStdString();
+        }
+        // Only the session that delivers logs in; the question before it stops after EHLO.
+        ASSERT_EQ(smtp.sessions.size(), row.smtpAsked ? 2 : 1);
+        if (row.smtpAsked) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return smtp.sessions[0].size() == 2; }, 5000));
+            EXPECT_EQ(smtp.sessions[0], QList<QByteArray>({"ehlo rechner", "Quit"}));
+        }
+        EXPECT_EQ(smtp.encrypted, row.smtp != Smtp::Plain);
+    }
+}
+
+TEST(MailSender, WithAnSmtpPortThatIsNoNumberThePop3LoginGoesOverTlsOrNotAtAll)
+{
+    ScriptedMailServer pop3("+OK ready", {said("+OK\r\nUSER\r\n."), said("-ERR no"), said("+OK"), said("+OK")});
     FixedClock clock;
     MailSender sender(clock);
     sender.setPop3Port(pop3.port());
-    sender.setExtraTrustedCertificates({testCa()});
-    EXPECT_EQ(sendWith(sender, message(), account(smtp.port())).outcome, MailSender::Outcome::Sent);
-    EXPECT_EQ(pop3.received, QList<QByteArray>({"CAPA", "STLS", "USER konto", "PASS geheim"}));
-    EXPECT_TRUE(pop3.encrypted);
+    QSignalSpy notes(&sender, &MailSender::note);
+    MailSettings bad = account(25);
+    bad.smtpPort = QStringLiteral("25x");
+    EXPECT_EQ(sendWith(sender, message(), bad).outcome, MailSender::Outcome::InvalidPort);
+    EXPECT_EQ(pop3.received.mid(0, 2), QList<QByteArray>({"CAPA", "STLS"}));
+    EXPECT_FALSE(pop3.received.contains("PASS geheim"));
+    EXPECT_EQ(notes.size(), 1);
 }
 
 // A real SMTP server that nobody here wrote: aiosmtpd from Debian, with AUTH LOGIN, on loopback.
