@@ -35,6 +35,7 @@ MailWindow::MailWindow(ConfigDialog& configuration, UserPrompts& prompts, Dialog
     setWindowTitle(QStringLiteral("Geburtstags-Mail"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     connect(&m_sender, &MailSender::finished, this, &MailWindow::sendFinished);
+    connect(&m_sender, &MailSender::note, this, [this](const QString& note) { m_notes.append(note); });
 
     auto* form = new QFormLayout;
     const auto edit = [&](const char* name, const QString& label) {
@@ -296,6 +297,7 @@ void MailWindow::sendMail()
     m_sentTexts = texts();
     m_logged = {m_to->text(), message.subject, message.body};
     setFieldsReadOnly(true);
+    m_notes.clear();
     m_sender.send(message, settings);
 }
 
@@ -318,7 +320,13 @@ void MailWindow::sendFinished(MailSender::Outcome outcome, const QString& error)
         // The reason stays at hand without changing the status text.
         m_status->setToolTip(error);
     }
-    MailLog::append(m_logPath, MailLog::line(m_clock.now(), result));
+    // What the attempt had to leave out (a POP3 login without TLS) stands in the log before its result.
+    const QDateTime now = m_clock.now();
+    for (const QString& note : std::as_const(m_notes))
+        MailLog::append(m_logPath, MailLog::line(now, note));
+    if (!m_notes.isEmpty())
+        m_status->setToolTip((error.isEmpty() ? QString() : error + u'\n') + m_notes.join(u'\n'));
+    MailLog::append(m_logPath, MailLog::line(now, result));
     unlockControls();
     emit sendEnded();
 }

@@ -82,7 +82,8 @@ private:
         QString to;
         QString subject;
         QStringList body;
-    } m_logged; // what the log line of the mail going out tells
+    } m_logged;          // what the log line of the mail going out tells
+    QStringList m_notes; // what the attempt going on had to leave out, for the log
 
     QLineEdit* m_to = nullptr;
     QLineEdit* m_cc = nullptr;

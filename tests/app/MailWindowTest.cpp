@@ -9,12 +9,14 @@
 #include "support/ScriptedMailServer.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSslCertificate>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -290,4 +292,35 @@ TEST_F(MailWindowFixture, TheWindowStaysUsableButClosedToCommandsWhileSending)
     });
     w.composeMail();
     EXPECT_TRUE(data.read("logdatei.txt").endsWith(cp1252(": Mail-Versand Fehler - anna@x.de -  - \r\n")));
+}
+
+TEST_F(MailWindowFixture, ALoginLeftOutForWantOfTlsIsLoggedBeforeTheResult)
+{
+    ScriptedMailServer smtp("220 hi", kAcceptOne, /*tlsFromStart=*/true);
+    internalMailTo(smtp.port());
+    data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::PeMail, "anna@x.de"}}));
+    MainWindow& w = started();
+    MailWindow& mail = w.mail().mailWindow();
+    noPop3(mail);
+    QFile ca(QStringLiteral(KONTURA_TEST_DATA "/tls/ca.pem"));
+    ASSERT_TRUE(ca.open(QIODevice::ReadOnly));
+    mail.sender().setExtraTrustedCertificates({QSslCertificate(ca.readAll())});
+    mail.sender().setSmtpTlsPort(smtp.port());
+    {
+        ScriptedMailServer probe("+OK", {});
+        mail.sender().setPop3TlsPort(probe.port()); // nobody listens there once the probe is gone
+    }
+    dialogs.expect("TForm4", [&](QDialog& d) {
+        d.findChild<QLineEdit*>("LabeledEditKopie")->clear();
+        ASSERT_TRUE(waitForSend(mail));
+        EXPECT_EQ(mail.statusText(), QStringLiteral("Status: Mail wurde versendet!"))
+            << mail.findChild<QLabel*>("LabelStatus")->toolTip().toStdString();
+        EXPECT_TRUE(mail.findChild<QLabel*>("LabelStatus")->toolTip().contains("POP3-Anmeldung übersprungen"));
+        click(d, "ButtonAbbrechen");
+    });
+    w.composeMail();
+    const QList<QByteArray> lines = data.read("logdatei.txt").split('\n');
+    ASSERT_EQ(lines.size(), 3); // the note, the result, and the end after the last line break
+    EXPECT_TRUE(lines[0].contains(cp1252("POP3-Anmeldung übersprungen"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("Mail-Versand OK - anna@x.de")) << lines[1].toStdString();
 }
