@@ -2,8 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHostInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QUrl>
 
+#include <array>
 #include <functional>
 
 namespace MessageBuilder {
@@ -306,6 +310,32 @@ QByteArray dateValue(const QDateTime& when)
         .toLatin1();
 }
 
+QByteArray messageId(const QString& senderAddress, const QString& localHostName)
+{
+    // Host-name labels only: a msg-id's right side must be a dot-atom, and these are safe in any header.
+    static const QRegularExpression dotAtom(QStringLiteral("^[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)*$"));
+    const auto asciiDomain = [](QString name) {
+        while (name.endsWith(u'.'))
+            name.chop(1);
+        return QString::fromLatin1(QUrl::toAce(name));
+    };
+    QString domain;
+    const qsizetype at = senderAddress.lastIndexOf(u'@');
+    if (at >= 0)
+        domain = asciiDomain(senderAddress.mid(at + 1).trimmed());
+    if (!dotAtom.match(domain).hasMatch())
+        domain = asciiDomain(localHostName);
+    if (!dotAtom.match(domain).hasMatch())
+        domain = QStringLiteral("localhost");
+
+    // 160 random bits keep ids from different senders and runs apart; Base64url is all atext.
+    std::array<quint32, 5> random{};
+    QRandomGenerator::system()->fillRange(random.data(), random.size());
+    const QByteArray bytes(reinterpret_cast<const char*>(random.data()), qsizetype(sizeof(random)));
+    return '<' + bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals) + '@' +
+           domain.toLatin1() + '>';
+}
+
 QList<QByteArray> quotedPrintable(const QString& line)
 {
     const QByteArray bytes = line.toUtf8();
@@ -385,6 +415,7 @@ std::optional<QList<QByteArray>> build(const MailMessage& message, const QDateTi
         {"Content-Transfer-Encoding", fixed(transferEncoding)},
         {"Reply-To", addresses(message.replyTo)},
         {"Date", fixed(dateValue(now))},
+        {"Message-ID", fixed(messageId(from.address, QHostInfo::localHostName()))},
         {"X-Priority", fixed("3")},
         {"X-Library", fixed("Indy 8.0.25")},
     };

@@ -35,6 +35,10 @@ QByteArray formatAddresses(const QList<MailAddress>& addresses);
 // The Date header's value, e.g. "Sun, 13 Dec 2026 12:00:00 +0100".
 QByteArray dateValue(const QDateTime& when);
 
+// The Message-ID header's value, <random@domain>: the domain of the sender's address in its ASCII
+// form, else the local host name, else "localhost".
+QByteArray messageId(const QString& senderAddress, const QString& localHostName);
+
 // Quoted-printable lines (RFC 2045) for one text line in UTF-8; soft breaks keep each under 77 characters.
 QList<QByteArray> quotedPrintable(const QString& line);
 

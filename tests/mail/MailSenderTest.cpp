@@ -186,6 +186,8 @@ TEST(MailSender, ARealServerReceivesTheMailIntact)
     EXPECT_FALSE(headers.contains("Bcc"));
     EXPECT_TRUE(headers["Date"].toString().startsWith("Sun, 13 Dec 2026 12:00:00 "))
         << headers["Date"].toString().toStdString();
+    EXPECT_TRUE(headers["Message-ID"].toString().endsWith("@example.org>"))
+        << headers["Message-ID"].toString().toStdString();
     EXPECT_EQ(mail["body"].toString().remove(u'\r'), m.body.join("\n") + "\n");
     const QJsonArray attachments = mail["attachments"].toArray();
     ASSERT_EQ(attachments.size(), 1);

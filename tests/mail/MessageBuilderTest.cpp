@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -27,11 +28,13 @@ MailMessage plainMessage()
     return m;
 }
 
+// The random part of the Message-ID differs from one build to the next; it reads "random" here.
 QStringList asText(const QList<QByteArray>& lines)
 {
+    static const QRegularExpression randomId(QStringLiteral("^(Message-ID: <)[A-Za-z0-9_-]{27}@"));
     QStringList text;
     for (const QByteArray& line : lines)
-        text.append(QString::fromLatin1(line));
+        text.append(QString::fromLatin1(line).replace(randomId, QStringLiteral("\\1random@")));
     return text;
 }
 
@@ -97,6 +100,7 @@ TEST(MessageBuilder, APlainMessageHasTheHeadersInOrderAndNoBcc)
                                   "To: anna@example.org, \"Berg, Bernd\" <bernd@example.org>",
                                   "Reply-To: antwort@example.org",
                                   "Date: Sun, 13 Dec 2026 09:05:07 +0100",
+                                  "Message-ID: <random@example.org>",
                                   "X-Priority: 3",
                                   "X-Library: Indy 8.0.25",
                                   "",
@@ -127,6 +131,7 @@ TEST(MessageBuilder, AttachmentsAreReadNowAndSentInBase64Lines)
                                   "Content-Type: multipart/mixed; boundary=\"=_NextPart_2rfkindysadvnqw3nerasdf\"",
                                   "MIME-Version: 1.0",
                                   "Date: Sun, 13 Dec 2026 09:05:07 +0100",
+                                  "Message-ID: <random@example.org>",
                                   "X-Priority: 3",
                                   "X-Library: Indy 8.0.25",
                                   "",
@@ -325,6 +330,44 @@ TEST(MessageBuilder, EveryLineFitsTheWireAndReadsBackAsTyped)
         }
         EXPECT_EQ(read["default"]["defects"], QJsonArray());
     }
+}
+
+TEST(MessageBuilder, TheMessageIdIsRandomAtTheSendersDomain)
+{
+    const struct
+    {
+        const char* sender;
+        const char* host;
+        const char* domain;
+    } cases[] = {
+        {"ich@example.org", "rechner", "example.org"},
+        {"ich@Straße.München.de", "rechner", "xn--strae-oqa.xn--mnchen-3ya.de"},
+        {"ich@example.org.", "rechner", "example.org"},
+        {"ohne-domain", "rechner.fritz.box", "rechner.fritz.box"},
+        {"ich@[127.0.0.1]", "rechner", "rechner"},
+        {"ich@", "Kellerbüro", "xn--kellerbro-w9a"},
+        {"", "", "localhost"},
+        {"a@b c", "mein rechner", "localhost"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sender);
+        const QString id = QString::fromLatin1(MessageBuilder::messageId(c.sender, c.host));
+        const auto match = QRegularExpression("^<[A-Za-z0-9_-]{27}@([^>]*)>$").match(id);
+        ASSERT_TRUE(match.hasMatch()) << id.toStdString();
+        EXPECT_EQ(match.captured(1), c.domain);
+    }
+
+    QSet<QByteArray> seen;
+    for (int i = 0; i < 1000; ++i)
+        seen.insert(MessageBuilder::messageId("ich@example.org", "rechner"));
+    EXPECT_EQ(seen.size(), 1000);
+
+    const auto lines = MessageBuilder::build(plainMessage(), kNow);
+    ASSERT_TRUE(lines);
+    const qsizetype date = lines->indexOf("Date: Sun, 13 Dec 2026 09:05:07 +0100");
+    ASSERT_GE(date, 0);
+    EXPECT_TRUE(lines->value(date + 1).startsWith("Message-ID: <")) << lines->value(date + 1).toStdString();
+    EXPECT_TRUE(readByPython(*lines)["default"].toObject()["messageId"].toString().endsWith("@example.org>"));
 }
 
 TEST(MailLog, OneLinePerAttemptWithTheBodyOnOneLine)

@@ -34,6 +34,7 @@ def modern(raw):
         "subject": str(message["Subject"]) if message["Subject"] is not None else None,
         "from": [[a.display_name, a.addr_spec] for a in message["From"].addresses] if message["From"] else [],
         "to": [[a.display_name, a.addr_spec] for a in message["To"].addresses] if message["To"] else [],
+        "messageId": str(message["Message-ID"]) if message["Message-ID"] is not None else None,
         "body": body.get_content() if body is not None else None,
         "filenames": [part.get_filename() for part in message.iter_attachments()],
         "defects": defects,
