@@ -2,10 +2,28 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHostInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <array>
+#include <functional>
 
 namespace MessageBuilder {
 
 namespace {
+
+// RFC 5322: a header line should stay within 78 characters and must stay within 998.
+constexpr qsizetype kLineLimit = 78;
+constexpr qsizetype kHardLimit = 998;
+// "Reply-To: " is the longest header name in front of encoded words: a word this long still fits
+// behind it on the first line.
+constexpr qsizetype kWordLimit = kLineLimit - 10;
+constexpr char kParameterIndent[] = "        ";
+
+// A header value, given plainly or, when true is passed, as encoded words wherever it may carry them.
+using HeaderValue = std::function<QByteArray(bool encode)>;
 
 bool isAscii(const QString& text)
 {
@@ -25,10 +43,18 @@ bool isLatin1(const QString& text)
     return true;
 }
 
-bool bodyIsAscii(const QStringList& body)
+// Text a reader shows as it is: typed "=?...?=" would otherwise be decoded as an encoded word.
+bool passesRaw(const QString& text)
+{
+    return isAscii(text) && !text.contains(u"=?");
+}
+
+// Body lines go as they are only when every line is ASCII and short enough for SMTP (RFC 5321), counting
+// the dot that the SMTP client puts in front of a line beginning with one.
+bool bodyPassesRaw(const QStringList& body)
 {
     for (const QString& line : body) {
-        if (!isAscii(line))
+        if (!isAscii(line) || line.size() + (line.startsWith(u'.') ? 1 : 0) > kHardLimit)
             return false;
     }
     return true;
@@ -41,18 +67,38 @@ bool plainInWord(char c)
            c == '+' || c == '-' || c == '/';
 }
 
-QByteArray hex(unsigned char byte)
+// RFC 2231 attribute-char: everything else in a parameter value is percent-encoded.
+bool plainInParameter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           QByteArrayView("!#$&+-.^_`|~").contains(c);
+}
+
+QByteArray hex(unsigned char byte, char marker = '=')
 {
     static const char digits[] = "0123456789ABCDEF";
-    const char encoded[] = {'=', digits[byte >> 4], digits[byte & 0xF]};
+    const char encoded[] = {marker, digits[byte >> 4], digits[byte & 0xF]};
     return QByteArray(encoded, 3);
 }
 
-// A name that holds characters with a meaning in addresses goes in quotes.
-QByteArray phrase(const QString& name)
+// The text split into whole characters, so that no encoded piece ends inside a multi-byte sequence.
+QStringList characters(const QString& text)
 {
-    if (!isAscii(name))
-        return encodeHeaderText(name);
+    QStringList result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        result.append(text.mid(i, length));
+        i += length - 1;
+    }
+    return result;
+}
+
+// A display name: encoded words where a reader would misread it, in quotes where it holds
+// characters with a meaning in addresses.
+QByteArray phrase(const QString& name, bool encode)
+{
+    if (encode || !passesRaw(name))
+        return encodedWords(name).join(' ');
     static const QString specials = QStringLiteral("()<>[]:;@\\,.\"");
     for (const QChar c : name) {
         if (specials.contains(c)) {
@@ -64,6 +110,25 @@ QByteArray phrase(const QString& name)
     return name.toLatin1();
 }
 
+// Encoded words have no place in an address; they only keep a line break or a character outside
+// ASCII from going raw into the header.
+QByteArray addressText(const QString& address)
+{
+    return isAscii(address) ? address.toLatin1() : encodedWords(address).join(' ');
+}
+
+QByteArray addressList(const QList<MailAddress>& addresses, bool encodeNames)
+{
+    QList<QByteArray> entries;
+    for (const MailAddress& a : addresses) {
+        if (a.name.isEmpty())
+            entries.append(addressText(a.address));
+        else
+            entries.append(phrase(a.name, encodeNames) + " <" + addressText(a.address) + '>');
+    }
+    return entries.join(", ");
+}
+
 QList<QByteArray> base64Lines(const QByteArray& content)
 {
     QList<QByteArray> lines;
@@ -72,31 +137,106 @@ QList<QByteArray> base64Lines(const QByteArray& content)
     return lines;
 }
 
-// Long header lines are folded before a blank, as RFC 5322 allows; unfolding gives the line back.
-QList<QByteArray> folded(const QByteArray& line)
+// Where a header line may be folded: before a blank that follows a word, with a word after it, so
+// that no folded line is blank (RFC 5322 forbids that) and unfolding gives the line back. Never
+// before the value's first word: "Subject:" alone on a line makes readers show a leading blank.
+qsizetype foldPoint(const QByteArray& line, qsizetype earliest)
 {
-    constexpr qsizetype kLimit = 78;
+    qsizetype lastWord = line.size() - 1;
+    while (lastWord >= 0 && (line[lastWord] == ' ' || line[lastWord] == '\t'))
+        --lastWord;
+    qsizetype within = -1;
+    for (qsizetype i = qMax<qsizetype>(earliest, 1); i < lastWord; ++i) {
+        if (line[i] != ' ' || line[i - 1] == ' ' || line[i - 1] == '\t')
+            continue;
+        if (i > kLineLimit)
+            return within > 0 ? within : i;
+        within = i;
+    }
+    return within;
+}
+
+QList<QByteArray> folded(const QByteArray& name, const QByteArray& value)
+{
     QList<QByteArray> lines;
-    QByteArray rest = line;
-    while (rest.size() > kLimit) {
-        qsizetype at = rest.lastIndexOf(' ', kLimit);
-        if (at <= 0)
-            at = rest.indexOf(' ', kLimit);
+    QByteArray rest = name + ": " + value;
+    qsizetype earliest = name.size() + 3;
+    while (rest.size() > kLineLimit) {
+        const qsizetype at = foldPoint(rest, earliest);
         if (at <= 0)
             break;
         lines.append(rest.left(at));
         rest = rest.mid(at);
+        earliest = 1;
     }
     lines.append(rest);
+    return lines;
+}
+
+bool withinHardLimit(const QList<QByteArray>& lines)
+{
+    for (const QByteArray& line : lines) {
+        if (line.size() > kHardLimit)
+            return false;
+    }
+    return true;
+}
+
+// A header whose value has a word too long to fold within 998 characters is written again as
+// encoded words, which can be split anywhere.
+QList<QByteArray> headerLines(const QByteArray& name, const HeaderValue& value)
+{
+    QList<QByteArray> lines = folded(name, value(false));
+    if (!withinHardLimit(lines))
+        lines = folded(name, value(true));
+    return lines;
+}
+
+// The file name of an attachment as a parameter: a plain quoted string where that is safe to read,
+// else RFC 2231 with the UTF-8 bytes percent-encoded, in numbered sections when one line is too
+// short for it. Quotes, backslashes and "=?" never go into a quoted string, as readers differ in
+// how they unescape or decode those.
+QList<QByteArray> fileNameParameter(const QByteArray& attribute, const QString& fileName)
+{
+    const QByteArray plain = kParameterIndent + attribute + "=\"" + fileName.toLatin1() + '"';
+    if (passesRaw(fileName) && !fileName.contains(u'"') && !fileName.contains(u'\\') && !fileName.contains(u'\t') &&
+        plain.size() <= kLineLimit)
+        return {plain};
+
+    QList<QByteArray> pieces;
+    for (const QString& character : characters(fileName)) {
+        QByteArray piece;
+        for (const char b : character.toUtf8())
+            piece += plainInParameter(b) ? QByteArray(1, b) : hex(static_cast<unsigned char>(b), '%');
+        pieces.append(piece);
+    }
+    const QByteArray charset = "UTF-8''";
+    const QByteArray whole = kParameterIndent + attribute + "*=" + charset + pieces.join();
+    if (whole.size() <= kLineLimit)
+        return {whole};
+
+    QList<QByteArray> lines;
+    qsizetype next = 0;
+    while (next < pieces.size()) {
+        QByteArray line = kParameterIndent + attribute + '*' + QByteArray::number(lines.size()) +
+                          "*=" + (lines.isEmpty() ? charset : QByteArray());
+        // One piece per section at least, and room for the ";" that joins the next section.
+        do {
+            line += pieces[next++];
+        } while (next < pieces.size() && line.size() + pieces[next].size() + 1 <= kLineLimit);
+        lines.append(line);
+    }
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        lines[i] += ';';
     return lines;
 }
 
 QList<QByteArray> textPart(const QStringList& body)
 {
     QList<QByteArray> lines;
-    const bool ascii = bodyIsAscii(body);
+    const bool raw = bodyPassesRaw(body);
     for (const QString& line : body) {
-        if (ascii)
+        if (raw)
             lines.append(line.toLatin1());
         else
             lines.append(quotedPrintable(line));
@@ -108,18 +248,19 @@ QList<QByteArray> textPart(const QStringList& body)
 
 QByteArray encodeHeaderText(const QString& text)
 {
-    if (isAscii(text))
+    if (passesRaw(text))
         return text.toLatin1();
+    return encodedWords(text).join(' ');
+}
+
+QList<QByteArray> encodedWords(const QString& text)
+{
     const bool latin1 = isLatin1(text);
     const QByteArray prefix = latin1 ? QByteArrayLiteral("=?ISO-8859-1?Q?") : QByteArrayLiteral("=?UTF-8?Q?");
     const QByteArray suffix = QByteArrayLiteral("?=");
     QList<QByteArray> words;
     QByteArray word;
-    // Whole characters only, so a word never ends inside a multi-byte sequence.
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        i += length - 1;
+    for (const QString& character : characters(text)) {
         const QByteArray bytes = latin1 ? character.toLatin1() : character.toUtf8();
         QByteArray encoded;
         for (const char b : bytes) {
@@ -130,27 +271,20 @@ QByteArray encodeHeaderText(const QString& text)
             else
                 encoded += hex(static_cast<unsigned char>(b));
         }
-        if (prefix.size() + word.size() + encoded.size() + suffix.size() > 75) {
+        if (!word.isEmpty() && prefix.size() + word.size() + encoded.size() + suffix.size() > kWordLimit) {
             words.append(prefix + word + suffix);
             word.clear();
         }
         word += encoded;
     }
+    // Readers join encoded words without the blank between them, so the blanks are fold points only.
     words.append(prefix + word + suffix);
-    // Encoded words next to each other are joined without the blank between them when decoded.
-    return words.join(' ');
+    return words;
 }
 
 QByteArray formatAddresses(const QList<MailAddress>& addresses)
 {
-    QList<QByteArray> entries;
-    for (const MailAddress& a : addresses) {
-        if (a.name.isEmpty())
-            entries.append(encodeHeaderText(a.address));
-        else
-            entries.append(phrase(a.name) + " <" + encodeHeaderText(a.address) + '>');
-    }
-    return entries.join(", ");
+    return addressList(addresses, false);
 }
 
 QByteArray dateValue(const QDateTime& when)
@@ -174,6 +308,32 @@ QByteArray dateValue(const QDateTime& when)
         .arg(absolute / 60, 2, 10, QLatin1Char('0'))
         .arg(absolute % 60, 2, 10, QLatin1Char('0'))
         .toLatin1();
+}
+
+QByteArray messageId(const QString& senderAddress, const QString& localHostName)
+{
+    // Host-name labels only: a msg-id's right side must be a dot-atom, and these are safe in any header.
+    static const QRegularExpression dotAtom(QStringLiteral("^[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)*$"));
+    const auto asciiDomain = [](QString name) {
+        while (name.endsWith(u'.'))
+            name.chop(1);
+        return QString::fromLatin1(QUrl::toAce(name));
+    };
+    QString domain;
+    const qsizetype at = senderAddress.lastIndexOf(u'@');
+    if (at >= 0)
+        domain = asciiDomain(senderAddress.mid(at + 1).trimmed());
+    if (!dotAtom.match(domain).hasMatch())
+        domain = asciiDomain(localHostName);
+    if (!dotAtom.match(domain).hasMatch())
+        domain = QStringLiteral("localhost");
+
+    // 160 random bits keep ids from different senders and runs apart; Base64url is all atext.
+    std::array<quint32, 5> random{};
+    QRandomGenerator::system()->fillRange(random.data(), random.size());
+    const QByteArray bytes(reinterpret_cast<const char*>(random.data()), qsizetype(sizeof(random)));
+    return '<' + bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals) + '@' +
+           domain.toLatin1() + '>';
 }
 
 QList<QByteArray> quotedPrintable(const QString& line)
@@ -203,7 +363,7 @@ QList<QByteArray> quotedPrintable(const QString& line)
 std::optional<QList<QByteArray>> build(const MailMessage& message, const QDateTime& now, QString* error)
 {
     const bool multipart = !message.attachments.isEmpty();
-    const bool plainText = bodyIsAscii(message.body);
+    const bool plainText = bodyPassesRaw(message.body);
 
     QList<QByteArray> attachmentParts;
     for (const QString& path : message.attachments) {
@@ -215,15 +375,13 @@ std::optional<QList<QByteArray>> build(const MailMessage& message, const QDateTi
             return std::nullopt;
         }
         const QByteArray content = file.readAll();
-        const QByteArray name = encodeHeaderText(QFileInfo(path).fileName());
-        attachmentParts += QList<QByteArray>{"",
-                                             QByteArray("--") + kBoundary,
-                                             "Content-Type: application/octet-stream;",
-                                             "        name=\"" + name + '"',
-                                             "Content-Transfer-Encoding: base64",
-                                             "Content-Disposition: attachment;",
-                                             "        filename=\"" + name + '"',
-                                             ""};
+        const QString name = QFileInfo(path).fileName();
+        attachmentParts +=
+            QList<QByteArray>{"", QByteArray("--") + kBoundary, "Content-Type: application/octet-stream;"};
+        attachmentParts += fileNameParameter("name", name);
+        attachmentParts += {"Content-Transfer-Encoding: base64", "Content-Disposition: attachment;"};
+        attachmentParts += fileNameParameter("filename", name);
+        attachmentParts.append("");
         attachmentParts += base64Lines(content);
         attachmentParts.append("");
     }
@@ -238,28 +396,33 @@ std::optional<QList<QByteArray>> build(const MailMessage& message, const QDateTi
     }
     const QByteArray mimeVersion = multipart || !plainText ? QByteArrayLiteral("1.0") : QByteArray();
 
+    const auto fixed = [](const QByteArray& value) -> HeaderValue { return [value](bool) { return value; }; };
+    const auto addresses = [](const QList<MailAddress>& list) -> HeaderValue {
+        return [list](bool encodeNames) { return addressList(list, encodeNames); };
+    };
     const MailAddress& from = message.from;
-    const QByteArray fromValue = from.address.isEmpty() && from.name.isEmpty() ? QByteArray()
-                                 : from.name.isEmpty()
-                                     ? encodeHeaderText(from.address)
-                                     : phrase(from.name) + " <" + encodeHeaderText(from.address) + '>';
-    const QList<std::pair<const char*, QByteArray>> headers = {
-        {"From", fromValue},
-        {"Subject", encodeHeaderText(message.subject)},
-        {"To", formatAddresses(message.to)},
-        {"Cc", formatAddresses(message.cc)},
-        {"Content-Type", contentType},
-        {"MIME-Version", mimeVersion},
-        {"Content-Transfer-Encoding", transferEncoding},
-        {"Reply-To", formatAddresses(message.replyTo)},
-        {"Date", dateValue(now)},
-        {"X-Priority", "3"},
-        {"X-Library", "Indy 8.0.25"},
+    const bool noSender = from.address.isEmpty() && from.name.isEmpty();
+    const QList<std::pair<QByteArray, HeaderValue>> headers = {
+        {"From", addresses(noSender ? QList<MailAddress>() : QList<MailAddress>{from})},
+        {"Subject",
+         [&](bool encode) {
+             return encode ? encodedWords(message.subject).join(' ') : encodeHeaderText(message.subject);
+         }},
+        {"To", addresses(message.to)},
+        {"Cc", addresses(message.cc)},
+        {"Content-Type", fixed(contentType)},
+        {"MIME-Version", fixed(mimeVersion)},
+        {"Content-Transfer-Encoding", fixed(transferEncoding)},
+        {"Reply-To", addresses(message.replyTo)},
+        {"Date", fixed(dateValue(now))},
+        {"Message-ID", fixed(messageId(from.address, QHostInfo::localHostName()))},
+        {"X-Priority", fixed("3")},
+        {"X-Library", fixed("Indy 8.0.25")},
     };
     QList<QByteArray> lines;
     for (const auto& [name, value] : headers) {
-        if (!value.isEmpty())
-            lines += folded(QByteArray(name) + ": " + value);
+        if (!value(false).isEmpty())
+            lines += headerLines(name, value);
     }
     lines.append("");
 

@@ -263,15 +263,18 @@ TEST(MailSender, ARealServerReceivesTheMailIntact)
     ASSERT_NE(port, 0) << server.readAllStandardError().toStdString();
 
     TempDataDir files;
-    files.write("Grüße.txt", "Anhang\x01\x02\xff");
+    // An odd file name, a subject too long to fold at blanks and, in a second mail, a plain body line
+    // longer than SMTP's limit.
+    const QString fileName = "Grüße \"zum\" Fest.txt";
+    files.write(fileName, "Anhang\x01\x02\xff");
     MailMessage m;
     m.from = {"Jörg Absender", "ich@example.org"};
     m.to = {{"Anna Berg", "anna@example.org"}, {"", "bernd@example.org"}};
     m.cc = {{"", "kopie@example.org"}};
     m.bcc = {{"", "geheim@example.org"}};
-    m.subject = "Alles Gute zum Geburtstag, liebe Grüße!";
+    m.subject = "Alles Gute zum Geburtstag, liebe Grüße! " + QString(1200, u'x');
     m.body = {"Hallo Anna,", "", "ALLES GUTE zu Deinem 30. Geburtstag!", "", ".", "Viele liebe Grüße", "X, Y und Z"};
-    m.attachments = {files.file("Grüße.txt")};
+    m.attachments = {files.file(fileName)};
 
     ScriptedMailServer closedPop3("+OK", {});
     const quint16 noPop3 = closedPop3.port();
@@ -281,6 +284,10 @@ TEST(MailSender, ARealServerReceivesTheMailIntact)
     sender.setPop3Port(noPop3);
     const Sent sent = sendWith(sender, m, account(port));
     EXPECT_EQ(sent.outcome, MailSender::Outcome::Sent) << sent.error.toStdString();
+    MailMessage ascii = m;
+    ascii.body = {"Hallo", QString(1200, u'z')};
+    const Sent sentAscii = sendWith(sender, ascii, account(port));
+    EXPECT_EQ(sentAscii.outcome, MailSender::Outcome::Sent) << sentAscii.error.toStdString();
 
     server.closeWriteChannel();
     server.waitForFinished(10000);
@@ -299,10 +306,17 @@ TEST(MailSender, ARealServerReceivesTheMailIntact)
     EXPECT_FALSE(headers.contains("Bcc"));
     EXPECT_TRUE(headers["Date"].toString().startsWith("Sun, 13 Dec 2026 12:00:00 "))
         << headers["Date"].toString().toStdString();
+    EXPECT_TRUE(headers["Message-ID"].toString().endsWith("@example.org>"))
+        << headers["Message-ID"].toString().toStdString();
     EXPECT_EQ(mail["body"].toString().remove(u'\r'), m.body.join("\n") + "\n");
     const QJsonArray attachments = mail["attachments"].toArray();
     ASSERT_EQ(attachments.size(), 1);
-    EXPECT_EQ(attachments[0].toObject()["filename"].toString(), "Grüße.txt");
+    EXPECT_EQ(attachments[0].toObject()["filename"].toString(), fileName);
     EXPECT_EQ(QByteArray::fromBase64(attachments[0].toObject()["content"].toString().toLatin1()),
               QByteArray("Anhang\x01\x02\xff"));
+
+    QFile receivedAscii(inbox.file("message-2.json"));
+    ASSERT_TRUE(receivedAscii.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(receivedAscii.readAll())["body"].toString().remove(u'\r'),
+              ascii.body.join("\n") + "\n");
 }
