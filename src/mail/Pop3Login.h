@@ -23,6 +23,8 @@ public:
     void login(const MailServer& server);
     // Sends QUIT on an open connection and closes it.
     void quit();
+    // Drops a login still under way at once, without finished(); a finished login stays open.
+    void cancel();
     bool isConnected() const;
 
 signals:
