@@ -219,9 +219,11 @@ TEST(SmtpClient, TheTimeOutMeasuresSilenceNotTheWholeUpload)
         QList<ScriptedMailServer::Reply> replies;
         bool slow;
         bool ok;
+        bool tls = false;
     };
     const QList<Case> cases = {
         {"a server that reads slowly but steadily gets the whole message", hello + kAcceptAll, true, true},
+        {"the same over TLS", hello + kAcceptAll, true, true, true},
         {"a server that stops reading during the message",
          hello +
              QList<ScriptedMailServer::Reply>{
@@ -234,10 +236,15 @@ TEST(SmtpClient, TheTimeOutMeasuresSilenceNotTheWholeUpload)
          false, false},
     };
     for (const Case& c : cases) {
-        ScriptedMailServer server("220 hi", c.replies);
+        ScriptedMailServer server("220 hi", c.replies, c.tls);
         if (c.slow)
             server.readSlowly(8 * 1024, 10);
-        const Delivery d = deliver(server, impatient, big, "ich@x.de", kTwoRecipients, true);
+        MailServer settings = impatient;
+        if (c.tls) {
+            settings.implicitTls = true;
+            settings.extraTrustedCertificates = {testCa()};
+        }
+        const Delivery d = deliver(server, settings, big, "ich@x.de", kTwoRecipients, true);
         EXPECT_EQ(d.ok, c.ok) << c.name << ": " << d.error.toStdString();
         if (c.ok) {
             EXPECT_EQ(server.message.size(), big.size()) << c.name;
@@ -304,6 +311,7 @@ TEST(SmtpClient, EnvelopeAddressesAreCheckedAndWrittenInTheirAsciiForm)
         {"anna@x.de\n", {}, false, "Steuerzeichen"},
         {QString("anna@x.de") + QChar(0) + "x", {}, false, "Steuerzeichen"},
         {"anna\t@x.de", {}, false, "Steuerzeichen"},
+        {"anna@" + QString(70, u'ü') + ".de", {}, false, "ASCII-Form"},
         {"anna\x7f@x.de", {}, false, "Steuerzeichen"},
         {QString("anna") + QChar(0x85) + "@x.de", {}, false, "Steuerzeichen"},
         {"anna@x.de>", {}, false, "Leerzeichen"},
