@@ -61,6 +61,15 @@ void MailSender::sendOverSmtp()
     m_smtp.send(server(m_host, quint16(port)), m_message.from.address, recipients, *data);
 }
 
+void MailSender::cancel()
+{
+    if (!m_sending)
+        return;
+    m_pop3.cancel();
+    m_smtp.cancel();
+    done(Outcome::Cancelled, QString());
+}
+
 void MailSender::done(Outcome outcome, const QString& error)
 {
     m_sending = false;

@@ -22,7 +22,8 @@ public:
     {
         Sent,
         Failed,
-        InvalidPort
+        InvalidPort,
+        Cancelled
     };
 
     explicit MailSender(Clock& clock, QObject* parent = nullptr);
@@ -43,6 +44,9 @@ public:
     // The server, account and sender come from settings. finished() follows exactly once.
     void send(const MailMessage& message, const MailSettings& settings);
     bool isSending() const { return m_sending; }
+    // Ends a running send at once: connections dropped, finished(Cancelled) follows right away. A mail
+    // the server has already accepted counts as sent, and without a send nothing happens.
+    void cancel();
 
 signals:
     void finished(MailSender::Outcome outcome, const QString& error);

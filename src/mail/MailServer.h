@@ -14,7 +14,7 @@ struct MailServer
     quint16 port = 25;
     QString user;
     QString password;
-    int timeoutMs = 30000;                           // for connecting and for every reply
+    int timeoutMs = 30000;                           // the longest silence: nothing sent, nothing received
     bool implicitTls = false;                        // TLS from the first byte, as on port 465
     QList<QSslCertificate> extraTrustedCertificates; // trusted besides the system's (a test's own CA)
 

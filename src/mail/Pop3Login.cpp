@@ -52,6 +52,21 @@ void Pop3Login::quit()
     m_timer.stop();
 }
 
+void Pop3Login::cancel()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_timer.stop();
+    m_probe.abort();
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+        m_socket = nullptr;
+    }
+}
+
 void Pop3Login::login(const MailServer& server, const std::optional<MailServer>& smtp)
 {
     quit();

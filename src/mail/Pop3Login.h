@@ -35,6 +35,8 @@ public:
     void login(const MailServer& server, const std::optional<MailServer>& smtp);
     // Sends QUIT on an open connection and closes it.
     void quit();
+    // Drops a login still under way at once, without finished(); a finished login stays open.
+    void cancel();
     bool isConnected() const;
 
 signals:

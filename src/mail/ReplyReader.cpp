@@ -81,8 +81,11 @@ SmtpCapabilities capabilities(const SmtpReply& ehloReply)
     static const QRegularExpression separators(QStringLiteral("[ =]+"));
     for (qsizetype i = 1; i < ehloReply.lines.size(); ++i) {
         const QString line = ehloReply.lines[i].toUpper();
-        if (line.trimmed() == u"STARTTLS")
+        const QString keyword = line.trimmed().section(u' ', 0, 0);
+        if (keyword == u"STARTTLS")
             result.startTls = true;
+        if (keyword == u"SMTPUTF8")
+            result.smtpUtf8 = true;
         if (!line.startsWith(u"AUTH ") && !line.startsWith(u"AUTH="))
             continue;
         for (const QString& mechanism : line.mid(5).split(separators, Qt::SkipEmptyParts)) {

@@ -58,6 +58,7 @@ struct SmtpCapabilities
 {
     QStringList authMechanisms; // upper case, each once
     bool startTls = false;
+    bool smtpUtf8 = false; // addresses may be sent as UTF-8 (RFC 6531)
 };
 SmtpCapabilities capabilities(const SmtpReply& ehloReply);
 

@@ -1,6 +1,7 @@
 // Mail server replies: however the bytes are cut into pieces on the way, the SMTP replies and POP3 lines
 // read are the same; every reply has a code from 100 to 599 and at least one line; the capabilities
-// parse of any reply names each AUTH mechanism once, in upper case.
+// parse of any reply names each AUTH mechanism once, in upper case, and finds nothing offered in a
+// reply of one line (the greeting line of EHLO lists nothing).
 #include "FuzzCheck.h"
 #include "mail/ReplyReader.h"
 
@@ -53,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         FUZZ_CHECK(reply.code >= 100 && reply.code <= 599);
         FUZZ_CHECK(!reply.lines.isEmpty());
         const auto offered = ReplyReader::capabilities(reply);
+        if (reply.lines.size() == 1)
+            FUZZ_CHECK(offered.authMechanisms.isEmpty() && !offered.startTls && !offered.smtpUtf8);
         for (const QString& mechanism : offered.authMechanisms) {
             FUZZ_CHECK(mechanism == mechanism.toUpper() && !mechanism.isEmpty());
             FUZZ_CHECK(offered.authMechanisms.count(mechanism) == 1);

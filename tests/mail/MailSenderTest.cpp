@@ -320,3 +320,88 @@ TEST(MailSender, ARealServerReceivesTheMailIntact)
     EXPECT_EQ(QJsonDocument::fromJson(receivedAscii.readAll())["body"].toString().remove(u'\r'),
               ascii.body.join("\n") + "\n");
 }
+
+TEST(MailSender, CancelEndsTheRunningStepAtOnceAndReportsOnce)
+{
+    // More than the kernel buffers on loopback hold, so that some of it is still to go when cancelled.
+    const QStringList bigBody(75000, QString(80, u'x'));
+    struct Case
+    {
+        const char* name;
+        QList<ScriptedMailServer::Reply> pop3; // empty: no POP3 server
+        QList<ScriptedMailServer::Reply> smtp;
+        QByteArray reached; // the line after which the send is cancelled
+        bool big = false;
+    };
+    const QList<Case> cases = {
+        {"during the POP3 login", {{"", Then::Silence}}, kSmtpAcceptAll, "CAPA"},
+        {"while SMTP waits for a reply", {}, {said("250 ok"), {"", Then::Silence}}, "Rset"},
+        {"while the message goes out", {}, kSmtpAcceptAll, "Data", true},
+    };
+    for (const Case& c : cases) {
+        ScriptedMailServer pop3("+OK ready", c.pop3);
+        const quint16 pop3Port = pop3.port();
+        if (c.pop3.isEmpty())
+            pop3.close();
+        ScriptedMailServer smtp("220 hi", c.smtp);
+        if (c.big)
+            smtp.readSlowly(32 * 1024, 10);
+        ScriptedMailServer& waiting = c.pop3.isEmpty() ? smtp : pop3;
+        FixedClock clock;
+        MailSender sender(clock);
+        sender.setPop3Port(pop3Port);
+        // A time-out left running after the cancel would report within this time.
+        sender.setTimeoutMs(1000);
+        QSignalSpy finished(&sender, &MailSender::finished);
+        MailMessage m = message();
+        if (c.big)
+            m.body += bigBody;
+        sender.send(m, account(smtp.port()));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return waiting.received.contains(c.reached) && (!c.big || !smtp.message.isEmpty()); }, 10000))
+            << c.name;
+        ASSERT_TRUE(finished.isEmpty()) << c.name;
+
+        sender.cancel();
+        ASSERT_EQ(finished.count(), 1) << c.name;
+        EXPECT_EQ(finished.first().at(0).value<MailSender::Outcome>(), MailSender::Outcome::Cancelled) << c.name;
+        EXPECT_TRUE(finished.first().at(1).toString().isEmpty()) << c.name;
+        EXPECT_FALSE(sender.isSending()) << c.name;
+        // What the kernel still held for the server arrives, but never the end of the message.
+        EXPECT_TRUE(waiting.waitForClientGone(10000)) << c.name;
+        if (c.big) {
+            EXPECT_LT(smtp.message.size(), bigBody.size()) << c.name;
+        }
+        if (&waiting == &pop3) {
+            EXPECT_EQ(smtp.connections, 0) << c.name;
+        }
+        sender.cancel();
+        EXPECT_FALSE(finished.wait(1500)) << c.name;
+        EXPECT_EQ(finished.count(), 1) << c.name;
+
+        // The sender is ready for the next mail.
+        ScriptedMailServer again("220 hi", kSmtpAcceptAll);
+        EXPECT_EQ(sendWith(sender, message(), account(again.port())).outcome, MailSender::Outcome::Sent) << c.name;
+    }
+}
+
+TEST(MailSender, CancelWithoutARunningSendDoesNothing)
+{
+    FixedClock clock;
+    MailSender sender(clock);
+    QSignalSpy finished(&sender, &MailSender::finished);
+    sender.cancel();
+
+    // Nor after a send that has ended: the delivered mail stays delivered.
+    ScriptedMailServer closedPop3("+OK", {});
+    const quint16 noPop3 = closedPop3.port();
+    closedPop3.close();
+    ScriptedMailServer smtp("220 hi", kSmtpAcceptAll);
+    sender.setPop3Port(noPop3);
+    sender.send(message(), account(smtp.port()));
+    ASSERT_TRUE(finished.wait(20000));
+    sender.cancel();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.first().at(0).value<MailSender::Outcome>(), MailSender::Outcome::Sent);
+}

@@ -4,6 +4,9 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTest>
+#include <QTimer>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -18,6 +21,7 @@ QByteArray tlsFile(const char* name)
 ScriptedMailServer::ScriptedMailServer(QByteArray greeting, QList<Reply> replies, bool tlsFromStart)
     : m_greeting(std::move(greeting)), m_replies(std::move(replies)), m_tlsFromStart(tlsFromStart)
 {
+    quitReply = {m_greeting.startsWith("+OK") ? QByteArray("+OK bye") : QByteArray("221 bye"), Reply::Then::Close};
     listen(QHostAddress::LocalHost, 0);
 }
 
@@ -41,7 +45,15 @@ void ScriptedMailServer::incomingConnection(qintptr descriptor)
     c->socket->setSocketDescriptor(descriptor);
     c->socket->setLocalCertificate(QSslCertificate(tlsFile("server.pem")));
     c->socket->setPrivateKey(QSslKey(tlsFile("server.key"), QSsl::Rsa));
-    connect(c->socket, &QSslSocket::readyRead, this, [this, c] { readLines(*c); });
+    if (m_paceBytes > 0) {
+        // Nothing is read as it arrives; a timer takes the next few bytes now and then.
+        c->socket->setReadBufferSize(m_paceBytes);
+        auto* pace = new QTimer(c->socket);
+        connect(pace, &QTimer::timeout, this, [this, c] { readLines(*c); });
+        pace->start(m_paceMs);
+    } else {
+        connect(c->socket, &QSslSocket::readyRead, this, [this, c] { readLines(*c); });
+    }
     connect(c->socket, &QSslSocket::disconnected, this, [this] { --m_open; });
     connect(c->socket, &QSslSocket::encrypted, this, [this, c] {
         encrypted = true;
@@ -62,9 +74,11 @@ void ScriptedMailServer::send(QSslSocket* socket, const QByteArray& text)
 
 void ScriptedMailServer::readLines(Connection& c)
 {
+    if (c.deaf)
+        return;
     c.buffer += c.socket->readAll();
     qsizetype end;
-    while ((end = c.buffer.indexOf("\r\n")) >= 0) {
+    while (!c.deaf && (end = c.buffer.indexOf("\r\n")) >= 0) {
         const QByteArray line = c.buffer.left(end);
         c.buffer.remove(0, end + 2);
         if (c.inData) {
@@ -79,8 +93,7 @@ void ScriptedMailServer::readLines(Connection& c)
         received.append(line);
         sessions[c.session].append(line);
         if (line.compare("quit", Qt::CaseInsensitive) == 0) {
-            send(c.socket, m_greeting.startsWith("+OK") ? QByteArray("+OK bye") : QByteArray("221 bye"));
-            c.socket->disconnectFromHost();
+            perform(c, quitReply);
             return;
         }
         reply(c);
@@ -93,7 +106,11 @@ void ScriptedMailServer::reply(Connection& c)
         c.socket->disconnectFromHost();
         return;
     }
-    const Reply next = m_replies.takeFirst();
+    perform(c, m_replies.takeFirst());
+}
+
+void ScriptedMailServer::perform(Connection& c, const Reply& next)
+{
     switch (next.then) {
     case Reply::Then::Silence:
         return;
@@ -101,6 +118,19 @@ void ScriptedMailServer::reply(Connection& c)
         if (!next.text.isEmpty())
             send(c.socket, next.text);
         c.socket->disconnectFromHost();
+        return;
+    case Reply::Then::Reset: {
+        // Closing with a zero linger time makes the kernel answer with RST instead of FIN.
+        const linger immediately{1, 0};
+        setsockopt(int(c.socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &immediately, sizeof immediately);
+        c.socket->abort();
+        return;
+    }
+    case Reply::Then::StopReading:
+        send(c.socket, next.text);
+        c.deaf = true;
+        // Qt stops taking bytes from the kernel once this little is buffered; the TCP window then closes.
+        c.socket->setReadBufferSize(1);
         return;
     case Reply::Then::StartTls:
         send(c.socket, next.text);
