@@ -16,10 +16,12 @@ QString bodyInOneLine(const QStringList& body)
     return text;
 }
 
-QString resultText(bool sent, const QString& to, const QString& subject, const QStringList& body)
+QString resultText(Result result, const QString& to, const QString& subject, const QStringList& body)
 {
-    return (sent ? QStringLiteral("Mail-Versand OK - ") : QStringLiteral("Mail-Versand Fehler - ")) + to +
-           QStringLiteral(" - ") + subject + QStringLiteral(" - ") + bodyInOneLine(body);
+    const QString start = result == Result::Sent     ? QStringLiteral("Mail-Versand OK - ")
+                          : result == Result::Failed ? QStringLiteral("Mail-Versand Fehler - ")
+                                                     : QStringLiteral("Mail-Versand abgebrochen - ");
+    return start + to + QStringLiteral(" - ") + subject + QStringLiteral(" - ") + bodyInOneLine(body);
 }
 
 QString line(const QDateTime& when, const QString& resultText)

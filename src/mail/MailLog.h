@@ -9,8 +9,16 @@ namespace MailLog {
 // The body as one line: every line end becomes one blank, so the text ends in a blank.
 QString bodyInOneLine(const QStringList& body);
 
-// "Mail-Versand OK - " (or "Mail-Versand Fehler - ") + To + " - " + subject + " - " + body in one line.
-QString resultText(bool sent, const QString& to, const QString& subject, const QStringList& body);
+enum class Result
+{
+    Sent,
+    Failed,
+    Cancelled
+};
+
+// "Mail-Versand OK - " (or "Mail-Versand Fehler - ", "Mail-Versand abgebrochen - ") + To + " - " + subject +
+// " - " + body in one line.
+QString resultText(Result result, const QString& to, const QString& subject, const QStringList& body);
 
 // The date as yyyy-MM-dd, a blank, the time as HH:mm:ss, ": " and the result text.
 QString line(const QDateTime& when, const QString& resultText);

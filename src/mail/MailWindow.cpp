@@ -174,8 +174,10 @@ void MailWindow::showEvent(QShowEvent* event)
 
 void MailWindow::closeEvent(QCloseEvent* event)
 {
-    // A mail on its way finishes first; closing now would lose its log line.
+    // Closing while a mail is on its way ends the attempt; the window stays, with the status and the log
+    // saying so.
     if (isSending()) {
+        m_sender.cancel();
         event->ignore();
         return;
     }
@@ -184,8 +186,10 @@ void MailWindow::closeEvent(QCloseEvent* event)
 
 void MailWindow::reject()
 {
-    if (isSending())
+    if (isSending()) {
+        m_sender.cancel();
         return;
+    }
     // Escape, "Abbrechen" and the close box all come here; typed text would be lost without a word.
     if (texts() != m_untyped &&
         !m_prompts.ask(
@@ -298,23 +302,35 @@ void MailWindow::sendMail()
     m_logged = {m_to->text(), message.subject, message.body};
     setFieldsReadOnly(true);
     m_notes.clear();
+    // The one way out while the mail goes out: "Abbrechen" (or Escape) ends the attempt.
+    m_closeCaption = m_close->text();
+    m_close->setText(QStringLiteral("Abbrechen"));
+    m_close->setToolTip(QStringLiteral("Den Versand abbrechen"));
+    m_close->setEnabled(true);
     m_sender.send(message, settings);
 }
 
 void MailWindow::sendFinished(MailSender::Outcome outcome, const QString& error)
 {
     setFieldsReadOnly(false);
+    m_close->setText(m_closeCaption);
+    m_close->setToolTip(QString());
     if (outcome == MailSender::Outcome::InvalidPort) {
         unlockControls();
         emit sendEnded();
         return;
     }
     const bool sent = outcome == MailSender::Outcome::Sent;
-    const QString result = MailLog::resultText(sent, m_logged.to, m_logged.subject, m_logged.body);
+    const MailLog::Result result = sent                                        ? MailLog::Result::Sent
+                                   : outcome == MailSender::Outcome::Cancelled ? MailLog::Result::Cancelled
+                                                                               : MailLog::Result::Failed;
+    const QString logged = MailLog::resultText(result, m_logged.to, m_logged.subject, m_logged.body);
     if (sent) {
         m_untyped = m_sentTexts;
         m_status->setText(QStringLiteral("Status: Mail wurde versendet!"));
         m_close->setText(QStringLiteral("Beenden"));
+    } else if (result == MailLog::Result::Cancelled) {
+        m_status->setText(QStringLiteral("Status: Versand abgebrochen!"));
     } else {
         m_status->setText(QStringLiteral("Status: Fehler beim Versenden der E-Mail!"));
         // The reason stays at hand without changing the status text.
@@ -326,7 +342,7 @@ void MailWindow::sendFinished(MailSender::Outcome outcome, const QString& error)
         MailLog::append(m_logPath, MailLog::line(now, note));
     if (!m_notes.isEmpty())
         m_status->setToolTip((error.isEmpty() ? QString() : error + u'\n') + m_notes.join(u'\n'));
-    MailLog::append(m_logPath, MailLog::line(now, result));
+    MailLog::append(m_logPath, MailLog::line(now, logged));
     unlockControls();
     emit sendEnded();
 }

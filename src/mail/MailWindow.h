@@ -93,6 +93,7 @@ private:
     QListWidget* m_files = nullptr;
     QLabel* m_status = nullptr;
     QPushButton* m_close = nullptr;
+    QString m_closeCaption; // "Abbrechen" or "Beenden" as it read before the mail went out
     QPushButton* m_configure = nullptr;
     QList<QPushButton*> m_buttons; // the five the window closes while it works
 };

@@ -22,6 +22,8 @@
 #include <QTreeView>
 #include <QUrlQuery>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -270,9 +272,10 @@ TEST_F(MailWindowFixture, TheWindowStaysUsableButClosedToCommandsWhileSending)
         QSignalSpy ended(&mail, &MailWindow::sendEnded);
         click(d, "ButtonMailSenden");
         EXPECT_TRUE(mail.isSending());
-        for (const char* name : {"ButtonAbbrechen", "BitBtnDateianhang", "BitBtnDateianhangLoeschen",
-                                 "ButtonKonfiguration", "ButtonMailSenden"})
+        for (const char* name :
+             {"BitBtnDateianhang", "BitBtnDateianhangLoeschen", "ButtonKonfiguration", "ButtonMailSenden"})
             EXPECT_FALSE(d.findChild<QPushButton*>(name)->isEnabled()) << name;
+        EXPECT_TRUE(d.findChild<QPushButton*>("ButtonAbbrechen")->isEnabled()); // it cancels the send
         // The fields are closed to typing; what automation puts in meanwhile is not what the log tells.
         for (const char* name : {"LabeledEditAn", "LabeledEditKopie", "LabeledEditBlindkopie", "LabeledEditBetreff"})
             EXPECT_TRUE(d.findChild<QLineEdit*>(name)->isReadOnly()) << name;
@@ -280,8 +283,6 @@ TEST_F(MailWindowFixture, TheWindowStaysUsableButClosedToCommandsWhileSending)
         d.findChild<QLineEdit*>("LabeledEditAn")->setText("spaeter@x.de");
         d.findChild<QLineEdit*>("LabeledEditBetreff")->setText("Später");
         d.findChild<QPlainTextEdit*>("MemoBody")->setPlainText("Später getippt");
-        d.close(); // ignored while the mail is on its way
-        EXPECT_TRUE(d.isVisible());
         ASSERT_TRUE(ended.wait(10000));
         EXPECT_EQ(mail.statusText(), QStringLiteral("Status: Fehler beim Versenden der E-Mail!"));
         EXPECT_TRUE(mail.findChild<QLabel*>("LabelStatus")->toolTip().contains("Zeitüberschreitung"));
@@ -323,4 +324,47 @@ TEST_F(MailWindowFixture, ALoginLeftOutForWantOfTlsIsLoggedBeforeTheResult)
     ASSERT_EQ(lines.size(), 3); // the note, the result, and the end after the last line break
     EXPECT_TRUE(lines[0].contains(cp1252("POP3-Anmeldung übersprungen"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].contains("Mail-Versand OK - anna@x.de")) << lines[1].toStdString();
+}
+
+TEST_F(MailWindowFixture, AbbrechenEscapeOrTheCloseBoxEndASendAtOnceAndTheWindowStays)
+{
+    // Each server greets and then says nothing: only a cancel ends the attempt before its time-out.
+    ScriptedMailServer silent("220 hi", {{"", ScriptedMailServer::Reply::Then::Silence}});
+    internalMailTo(silent.port());
+    data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::PeMail, "anna@x.de"}}));
+    MainWindow& w = started();
+    MailWindow& mail = w.mail().mailWindow();
+    noPop3(mail);
+    mail.sender().setTimeoutMs(60000);
+    const QList<std::pair<const char*, std::function<void(QDialog&)>>> cancels = {
+        {"Abbrechen", [](QDialog& d) { d.findChild<QPushButton*>("ButtonAbbrechen")->click(); }},
+        {"Escape", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"close box", [](QDialog& d) { d.close(); }},
+    };
+    dialogs.expect("TForm4", [&](QDialog& d) {
+        d.findChild<QLineEdit*>("LabeledEditBetreff")->setText("Hallo");
+        for (const auto& [how, cancel] : cancels) {
+            SCOPED_TRACE(how);
+            QSignalSpy ended(&mail, &MailWindow::sendEnded);
+            click(d, "ButtonMailSenden");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return silent.connections > 0; }, 5000));
+            ASSERT_TRUE(mail.isSending());
+            cancel(d);
+            EXPECT_EQ(ended.size(), 1); // at once, not after a time-out
+            EXPECT_FALSE(mail.isSending());
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(mail.statusText(), QStringLiteral("Status: Versand abgebrochen!"));
+            EXPECT_FALSE(d.findChild<QLineEdit*>("LabeledEditAn")->isReadOnly());
+            EXPECT_TRUE(d.findChild<QPushButton*>("ButtonMailSenden")->isEnabled());
+            EXPECT_EQ(d.findChild<QPushButton*>("ButtonAbbrechen")->text(), QStringLiteral("Abbrechen"));
+            EXPECT_TRUE(silent.waitForClientGone());
+        }
+        prompts.expectQuestion("Soll der eingegebene Text verworfen werden?", true);
+        click(d, "ButtonAbbrechen");
+    });
+    w.composeMail();
+    const QList<QByteArray> lines = data.read("logdatei.txt").split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(lines[i].endsWith(": Mail-Versand abgebrochen - anna@x.de - Hallo - \r")) << lines[i].toStdString();
 }

@@ -373,7 +373,7 @@ TEST(MessageBuilder, TheMessageIdIsRandomAtTheSendersDomain)
 TEST(MailLog, OneLinePerAttemptWithTheBodyOnOneLine)
 {
     EXPECT_EQ(MailLog::bodyInOneLine({"A", "B"}), QStringLiteral("A B "));
-    const QString result = MailLog::resultText(false, "anna@x.de", "Hallo", {"A", "B"});
+    const QString result = MailLog::resultText(MailLog::Result::Failed, "anna@x.de", "Hallo", {"A", "B"});
     EXPECT_EQ(result, QStringLiteral("Mail-Versand Fehler - anna@x.de - Hallo - A B "));
     EXPECT_EQ(MailLog::line(QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)), result),
               QStringLiteral("2026-12-13 09:05:07: Mail-Versand Fehler - anna@x.de - Hallo - A B "));
