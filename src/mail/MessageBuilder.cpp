@@ -110,11 +110,21 @@ QByteArray phrase(const QString& name, bool encode)
     return name.toLatin1();
 }
 
-// Encoded words have no place in an address; they only keep a line break or a character outside
-// ASCII from going raw into the header.
+// A domain with umlauts goes in its ASCII (IDNA) form, as on the envelope. Encoded words have no place
+// in an address; they only keep a line break or a character outside ASCII in the local part from going
+// raw into the header (the delivery refuses such a local part unless the server takes UTF-8).
 QByteArray addressText(const QString& address)
 {
-    return isAscii(address) ? address.toLatin1() : encodedWords(address).join(' ');
+    if (isAscii(address))
+        return address.toLatin1();
+    const qsizetype at = address.lastIndexOf(u'@');
+    if (at > 0) {
+        const QString local = address.first(at);
+        const QByteArray domain = QUrl::toAce(address.mid(at + 1));
+        if (isAscii(local) && !domain.isEmpty())
+            return local.toLatin1() + '@' + domain;
+    }
+    return encodedWords(address).join(' ');
 }
 
 QByteArray addressList(const QList<MailAddress>& addresses, bool encodeNames)

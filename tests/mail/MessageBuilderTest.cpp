@@ -110,6 +110,18 @@ TEST(MessageBuilder, APlainMessageHasTheHeadersInOrderAndNoBcc)
                               }));
 }
 
+TEST(MessageBuilder, ADomainWithUmlautsIsWrittenInItsAsciiForm)
+{
+    MailMessage m = plainMessage();
+    m.to = {{"", "anna@müller.de"}, {"Jörg", "joerg@bücher.example"}};
+    const auto lines = MessageBuilder::build(m, kNow);
+    ASSERT_TRUE(lines);
+    const QString unfolded = asText(*lines).join(u'\n').replace(QStringLiteral("\n "), QStringLiteral(" "));
+    EXPECT_TRUE(
+        unfolded.contains("\nTo: anna@xn--mller-kva.de, =?ISO-8859-1?Q?J=F6rg?= <joerg@xn--bcher-kva.example>\n"))
+        << unfolded.toStdString();
+}
+
 TEST(MessageBuilder, AttachmentsAreReadNowAndSentInBase64Lines)
 {
     TempDataDir dir;
