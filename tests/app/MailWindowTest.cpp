@@ -63,6 +63,15 @@ struct MailWindowFixture : MainWindowHarness
         mail.sender().setPop3Port(port);
         mail.sender().setTimeoutMs(5000);
     }
+    // Anna Berg's record, internal mail to the server at smtpPort, and no POP3 server to log in to.
+    MainWindow& startedWithAnnaAndServer(quint16 smtpPort)
+    {
+        internalMailTo(smtpPort);
+        data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::PeMail, "anna@x.de"}}));
+        MainWindow& w = started();
+        noPop3(w.mail().mailWindow());
+        return w;
+    }
     static QString text(QDialog& d, const char* name) { return d.findChild<QLineEdit*>(name)->text(); }
     static void click(QDialog& d, const char* name) { d.findChild<QPushButton*>(name)->click(); }
 };
@@ -200,12 +209,9 @@ TEST_F(MailWindowFixture, TypedTextIsOnlyDiscardedAfterAQuestion)
 TEST_F(MailWindowFixture, SendingLogsEveryAttemptAndTurnsTheCloseButtonIntoBeenden)
 {
     ScriptedMailServer smtp("220 hi", kAcceptOne);
-    internalMailTo(smtp.port());
-    data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::PeMail, "anna@x.de"}}));
     data.write("anhang.txt", "Inhalt");
-    MainWindow& w = started();
+    MainWindow& w = startedWithAnnaAndServer(smtp.port());
     MailWindow& mail = w.mail().mailWindow();
-    noPop3(mail);
     dialogs.expect("TForm4", [&](QDialog& d) {
         d.findChild<QLineEdit*>("LabeledEditKopie")->clear();
         d.findChild<QLineEdit*>("LabeledEditBetreff")->setText("Grüße");
@@ -262,11 +268,8 @@ TEST_F(MailWindowFixture, APortThatIsNoNumberStopsWithoutStatusOrLogLine)
 TEST_F(MailWindowFixture, TheWindowStaysUsableButClosedToCommandsWhileSending)
 {
     ScriptedMailServer silent("220 hi", {{"", ScriptedMailServer::Reply::Then::Silence}});
-    internalMailTo(silent.port());
-    data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::PeMail, "anna@x.de"}}));
-    MainWindow& w = started();
+    MainWindow& w = startedWithAnnaAndServer(silent.port());
     MailWindow& mail = w.mail().mailWindow();
-    noPop3(mail);
     mail.sender().setTimeoutMs(500);
     dialogs.expect("TForm4", [&](QDialog& d) {
         QSignalSpy ended(&mail, &MailWindow::sendEnded);
@@ -298,11 +301,8 @@ TEST_F(MailWindowFixture, TheWindowStaysUsableButClosedToCommandsWhileSending)
 TEST_F(MailWindowFixture, ALoginLeftOutForWantOfTlsIsLoggedBeforeTheResult)
 {
     ScriptedMailServer smtp("220 hi", kAcceptOne, /*tlsFromStart=*/true);
-    internalMailTo(smtp.port());
-    data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::PeMail, "anna@x.de"}}));
-    MainWindow& w = started();
+    MainWindow& w = startedWithAnnaAndServer(smtp.port());
     MailWindow& mail = w.mail().mailWindow();
-    noPop3(mail);
     QFile ca(QStringLiteral(KONTURA_TEST_DATA "/tls/ca.pem"));
     ASSERT_TRUE(ca.open(QIODevice::ReadOnly));
     mail.sender().setExtraTrustedCertificates({QSslCertificate(ca.readAll())});
@@ -330,11 +330,8 @@ TEST_F(MailWindowFixture, AbbrechenEscapeOrTheCloseBoxEndASendAtOnceAndTheWindow
 {
     // Each server greets and then says nothing: only a cancel ends the attempt before its time-out.
     ScriptedMailServer silent("220 hi", {{"", ScriptedMailServer::Reply::Then::Silence}});
-    internalMailTo(silent.port());
-    data.write("daten.kx", databaseLine("Berg", "Anna", {{Field::PeMail, "anna@x.de"}}));
-    MainWindow& w = started();
+    MainWindow& w = startedWithAnnaAndServer(silent.port());
     MailWindow& mail = w.mail().mailWindow();
-    noPop3(mail);
     mail.sender().setTimeoutMs(60000);
     const QList<std::pair<const char*, std::function<void(QDialog&)>>> cancels = {
         {"Abbrechen", [](QDialog& d) { d.findChild<QPushButton*>("ButtonAbbrechen")->click(); }},
