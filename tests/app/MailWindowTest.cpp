@@ -303,9 +303,7 @@ TEST_F(MailWindowFixture, ALoginLeftOutForWantOfTlsIsLoggedBeforeTheResult)
     ScriptedMailServer smtp("220 hi", kAcceptOne, /*tlsFromStart=*/true);
     MainWindow& w = startedWithAnnaAndServer(smtp.port());
     MailWindow& mail = w.mail().mailWindow();
-    QFile ca(QStringLiteral(KONTURA_TEST_DATA "/tls/ca.pem"));
-    ASSERT_TRUE(ca.open(QIODevice::ReadOnly));
-    mail.sender().setExtraTrustedCertificates({QSslCertificate(ca.readAll())});
+    mail.sender().setExtraTrustedCertificates({testCa()});
     mail.sender().setSmtpTlsPort(smtp.port());
     {
         ScriptedMailServer probe("+OK", {});

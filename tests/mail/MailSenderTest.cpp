@@ -62,13 +62,6 @@ Sent sendWith(MailSender& sender, const MailMessage& m, const MailSettings& s)
     return {finished.first().at(0).value<MailSender::Outcome>(), finished.first().at(1).toString()};
 }
 
-QSslCertificate testCa()
-{
-    QFile file(QStringLiteral(KONTURA_TEST_DATA "/tls/ca.pem"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QSslCertificate(file.readAll());
-}
-
 } // namespace
 
 TEST(MailSender, LogsInOverPop3FirstAndKeepsThatConnectionUntilTheNextSend)

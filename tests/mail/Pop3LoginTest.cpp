@@ -17,13 +17,6 @@ namespace {
 
 using Then = ScriptedMailServer::Reply::Then;
 
-QSslCertificate testCa()
-{
-    QFile file(QStringLiteral(KONTURA_TEST_DATA "/tls/ca.pem"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QSslCertificate(file.readAll());
-}
-
 MailServer at(quint16 port, int timeoutMs = 10000, bool implicitTls = false, bool trustTestCa = true)
 {
     MailServer server{QStringLiteral("127.0.0.1"),

@@ -15,13 +15,6 @@ namespace {
 
 using Then = ScriptedMailServer::Reply::Then;
 
-QSslCertificate testCa()
-{
-    QFile file(QStringLiteral(KONTURA_TEST_DATA "/tls/ca.pem"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QSslCertificate(file.readAll());
-}
-
 struct Delivery
 {
     bool ok = false;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
+#include <QSslCertificate>
 #include <QList>
 #include <QTcpServer>
 
@@ -88,4 +90,11 @@ private:
 inline ScriptedMailServer::Reply said(const QByteArray& text)
 {
     return {text, ScriptedMailServer::Reply::Then::Continue};
+}
+
+// The authority that signed the servers' test certificate (tests/data/tls), for clients to trust.
+inline QSslCertificate testCa()
+{
+    QFile file(QStringLiteral(KONTURA_TEST_DATA "/tls/ca.pem"));
+    return file.open(QIODevice::ReadOnly) ? QSslCertificate(file.readAll()) : QSslCertificate();
 }
