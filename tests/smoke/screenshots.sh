@@ -4,6 +4,8 @@
 set -euo pipefail
 tour="$1"
 source "$(dirname "$0")/scratch-home.sh"
+# Under the sanitizers the tour ends with a leak check, which would also report libdbus's own.
+export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "$0")")/lsan-third-party.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 xvfb-run -a -s '-screen 0 1366x768x24' "$tour" "$scratch/shots"
 for name in hauptfenster geburtstags-check e-mail; do
     python3 - "$scratch/shots/$name.png" <<'PY'
