@@ -221,6 +221,7 @@ std::optional<Property> parseProperty(QByteArrayView line)
     const qsizetype nameEnd = header.indexOf(';');
     const QByteArrayView fullName = (nameEnd < 0 ? header : header.first(nameEnd)).trimmed();
     Property property;
+    property.line = line.toByteArray();
     const qsizetype dot = fullName.lastIndexOf('.');
     property.group = fullName.first(std::max<qsizetype>(dot, 0)).toByteArray();
     property.name = fullName.sliced(dot + 1).toByteArray().toUpper();

@@ -21,6 +21,7 @@ struct Property
     QByteArray name;  // upper case
     QList<Parameter> parameters;
     QByteArray value; // as in the file: still encoded, still escaped
+    QByteArray line;  // the whole content line as read, unfolded, to pass a property on unchanged
 
     // The values of every parameter of that name (upper case), in order.
     QStringList parameter(QByteArrayView wanted) const;

@@ -189,6 +189,27 @@ public:
     bool holdsControlCharacters() const { return m_controlCharacters; }
     const QStringList& labels() const { return m_labels; }
 
+    // What a card written from the record would not say again: the properties no field took and that a
+    // written card has no property of its own for, and the note lines they made.
+    void kept(Card& card, QChar separator) const
+    {
+        static const QSet<QByteArray> written = {"BEGIN", "END", "VERSION", "PRODID", "UID", "REV", "N", "FN", "NOTE"};
+        QSet<const Property*> kept;
+        for (qsizetype i = 0; i < m_properties.size(); ++i) {
+            const Property& p = m_properties[i];
+            if (m_taken.contains(&p) || written.contains(p.name))
+                continue;
+            kept.insert(&p);
+            card.keptProperties.append(i);
+        }
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            if (kept.contains(m_lineOwners[i])) {
+                bool requoted = false;
+                card.keptNoteLines.append(storable(Field::Sonstiges, m_lines[i], separator, requoted));
+            }
+        }
+    }
+
 private:
     QString text(const Property& p) const { return VCardLine::unescapeText(decodeValue(p), !m_v21); }
     QStringList components(const Property& p) const
@@ -245,6 +266,7 @@ private:
         if (!m_fields[field].isEmpty())
             return false;
         m_fields[field] = value;
+        m_taken.insert(&p);
         check(value, p);
         return true;
     }
@@ -258,6 +280,7 @@ private:
         // The label too: an unknown property is noted under its own name, which may be anything.
         const QString line = label + QStringLiteral(": ") + value;
         m_lines.append(line);
+        m_lineOwners.append(&p);
         check(line, p);
         // A set beside the list: a card of thousands of unknown properties would otherwise be quadratic.
         if (!m_labelSet.contains(label)) {
@@ -293,6 +316,7 @@ private:
             if (Field::describe(field).kind == Field::Kind::Date && DateText::isEmpty(value))
                 value.clear();
             m_fields[field] = value;
+            m_taken.insert(&p);
             check(value, p);
         }
     }
@@ -433,6 +457,7 @@ private:
             if (link.isEmpty())
                 continue;
             m_fields[Field::Link] = link;
+            m_taken.insert(&p);
             check(link, p);
             ownWebAddress = VCardWriter::webAddress(link);
             break;
@@ -443,6 +468,7 @@ private:
                 continue;
             if (!ownWebAddress.isEmpty() && !ownSkipped && url == ownWebAddress) {
                 ownSkipped = true;
+                m_taken.insert(p);
                 continue;
             }
             if (!put(Field::Link, url, *p))
@@ -494,9 +520,11 @@ private:
     QHash<QByteArray, QString> m_groupLabels;
     std::array<QString, AddressRecord::kFieldCount + 1> m_fields; // by field number; 0 unused
     QString m_formattedName;
-    QStringList m_notes;  // the card's own notes
-    QStringList m_lines;  // "Label: value" for what has no field
-    QStringList m_labels; // in the order first noted
+    QStringList m_notes;                 // the card's own notes
+    QStringList m_lines;                 // "Label: value" for what has no field
+    QList<const Property*> m_lineOwners; // beside m_lines: the property each line came from
+    QSet<const Property*> m_taken;       // the properties a field took a value of
+    QStringList m_labels;                // in the order first noted
     QSet<QString> m_labelSet;
     QMap<QByteArray, QString> m_unstorable;
     QHash<QByteArray, QSet<char16_t>> m_unstorableSeen; // beside it, so a long list is not searched per character
@@ -541,6 +569,37 @@ Import read(const QByteArray& bytes, QChar separator)
         if (!card.labels().isEmpty())
             result.noted.append({card.name(), card.labels()});
     }
+    return result;
+}
+
+Card readCard(const QByteArray& bytes, QChar separator)
+{
+    Card result;
+    QList<VCardLine::Card> cards = splitCards(bytes);
+    if (cards.isEmpty()) {
+        result.refusal = QStringLiteral("keine vCard");
+        return result;
+    }
+    result.properties = std::move(cards.first().properties);
+    for (const Property& p : std::as_const(result.properties)) {
+        if (p.name == "UID" && result.uid.isEmpty())
+            result.uid = decodeValue(p).trimmed();
+        else if (p.name == "VERSION")
+            result.v4 = decodeValue(p).trimmed().startsWith(u'4');
+    }
+    const CardReader card(result.properties);
+    if (card.holdsControlCharacters()) {
+        result.refusal = QStringLiteral("enthält Steuerzeichen");
+    } else if (!card.unstorable().isEmpty()) {
+        QStringList problems;
+        for (auto it = card.unstorable().cbegin(); it != card.unstorable().cend(); ++it)
+            problems.append(QString::fromLatin1(it.key()) + QStringLiteral(": \"") + it.value() + u'"');
+        result.refusal = problems.join(QStringLiteral(", ")) + QStringLiteral(" kann nicht gespeichert werden");
+    } else {
+        QList<int> requoted;
+        result.record = card.record(separator, requoted);
+    }
+    card.kept(result, separator);
     return result;
 }
 

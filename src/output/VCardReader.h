@@ -1,11 +1,14 @@
 #pragma once
 
+#include "VCardLine.h"
 #include "records/AddressRecord.h"
 
 #include <QByteArray>
 #include <QChar>
 #include <QList>
 #include <QStringList>
+
+#include <optional>
 
 // Reads vCard files of versions 2.1, 3.0 and 4.0, as phones, mail programs and address books write
 // them, into records. What has no field of its own (a third telephone number, a second address, the
@@ -44,5 +47,25 @@ struct Import
 // bytes: the whole file. separator: the database file's field separator; values are stored in a form
 // that comes back unchanged from a save and a load with it.
 Import read(const QByteArray& bytes, QChar separator);
+
+// One card as another address book keeps it, to give back what the record cannot hold when the record is
+// written over it again.
+struct Card
+{
+    // The record it gives; nullopt when the database could not store it (refusal says why).
+    std::optional<AddressRecord> record;
+    QString refusal;
+    QString uid; // as written, without unfolding artefacts; empty when the card has none
+    bool v4 = false;
+    QList<VCardLine::Property> properties;
+    // The properties no field took (a third number, a second address, a photo, groups), by index into
+    // properties, and the note lines made of them in the record's form: a card written from the record
+    // gets those properties back instead of the lines.
+    QList<qsizetype> keptProperties;
+    QStringList keptNoteLines;
+};
+
+// The first card of bytes.
+Card readCard(const QByteArray& bytes, QChar separator);
 
 } // namespace VCardReader

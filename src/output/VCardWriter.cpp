@@ -123,12 +123,18 @@ QString webAddress(const QString& link)
 
 QByteArray card(const AddressRecord& record, Version version, int occurrence)
 {
+    const QString prefix = version == Version::V4_0 ? QStringLiteral("urn:uuid:") : QString();
+    return cardWithUid(record, version, prefix + uid(record, occurrence));
+}
+
+QByteArray cardWithUid(const AddressRecord& record, Version version, const QString& uid)
+{
     CardText card(version);
     const bool v4 = card.v4();
     card.line(QStringLiteral("BEGIN:VCARD"));
     card.line(v4 ? QStringLiteral("VERSION:4.0") : QStringLiteral("VERSION:3.0"));
     card.line(QStringLiteral("PRODID:-//Kontura//Kontura//DE"));
-    card.line(QStringLiteral("UID:") + (v4 ? QStringLiteral("urn:uuid:") : QString()) + uid(record, occurrence));
+    card.line(QStringLiteral("UID:") + uid);
 
     const QString last = record.field(Field::NachnameFirma);
     const QString first = record.field(Field::Vorname);

@@ -23,6 +23,8 @@ enum class Version
 // the name, so a card exported again after an edit replaces the earlier one in an address book;
 // occurrence tells records of equal names apart.
 QByteArray card(const AddressRecord& record, Version version, int occurrence = 0);
+// The same card under a UID of its own, written as given: for an address book that already knows the card.
+QByteArray cardWithUid(const AddressRecord& record, Version version, const QString& uid);
 
 // Streams a card for every record that has any of the 30 fields filled (an all-empty record would only
 // come back as an empty record). False, with the device's reason in error, when out refused bytes.
