@@ -93,6 +93,16 @@ bool writeDialogValues(const QString& path, const DialogValues& values)
                                    m.templates.mid(0, 5) + QStringList{switchText(m.useExternalMailProgram)};
     for (int i = 0; i < mailKeys().size(); ++i)
         set(MailKonfiguration, mailKeys()[i], mailValues.value(i));
+
+    const CardDavSettings& dav = values.cardDav;
+    Settings stored;
+    stored.readCardDav(*document);
+    if (dav.configured() || dav != stored.cardDav) {
+        set(CardDAV, CardDavServerUrl, dav.serverUrl);
+        set(CardDAV, CardDavBenutzer, dav.user);
+        set(CardDAV, CardDavKennwort, PasswordScrambler::scrambleText(dav.password));
+        set(CardDAV, CardDavAutomatisch, switchText(dav.automatic));
+    }
     return document->save(path) && complete;
 }
 

@@ -30,10 +30,13 @@ struct DialogValues
     std::optional<QString> daysBefore; // the selected list entries; nullopt when none is selected
     std::optional<QString> daysAfter;
     MailSettings mail;
+    CardDavSettings cardDav;
 };
 
-// Writes the dialog's keys in their fixed order. A day list without a selection stops the writing
-// there (the keys before it are written) and returns false, as does a file that cannot be written.
+// Writes the dialog's keys in their fixed order, section CardDAV last and only when a server is named
+// or its values differ from the file's (so a file without the section keeps it out until then). A day list without a
+// selection stops the writing there (the keys before it are written) and returns false, as does a file that cannot be
+// written.
 bool writeDialogValues(const QString& path, const DialogValues& values);
 
 } // namespace ConfigFile

@@ -14,9 +14,17 @@ inline const QString GeburtstagsCheck = QStringLiteral("Geburtstags-Check");
 inline const QString MailKonfiguration = QStringLiteral("Mail-Konfiguration");
 inline const QString Sonstiges = QStringLiteral("Sonstiges");
 inline const QString ListView = QStringLiteral("ListView");
+// Not part of the file the program creates: written by the dialog once the user sets up a CardDAV book.
+inline const QString CardDAV = QStringLiteral("CardDAV");
 
 inline const QString Spaltenbreite = QStringLiteral("Spaltenbreite");
 inline const QString Trennzeichen1 = QStringLiteral("Trennzeichen1");
+
+// The keys of section CardDAV.
+inline const QString CardDavServerUrl = QStringLiteral("Server-URL");
+inline const QString CardDavBenutzer = QStringLiteral("Benutzer");
+inline const QString CardDavKennwort = QStringLiteral("Kennwort");
+inline const QString CardDavAutomatisch = QStringLiteral("Automatisch");
 
 // "Datei1" .. "Datei9".
 inline QString datei(int n)

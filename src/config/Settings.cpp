@@ -104,6 +104,14 @@ void Settings::readMail(const IniDocument& ini, MailProgramRule rule)
     mail.useExternalMailProgram = rule == MailProgramRule::AnyButZero ? values[15] != u"0" : values[15] == u"1";
 }
 
+void Settings::readCardDav(const IniDocument& ini)
+{
+    cardDav.serverUrl = ini.value(CardDAV, CardDavServerUrl, QString());
+    cardDav.user = ini.value(CardDAV, CardDavBenutzer, QString());
+    cardDav.password = PasswordScrambler::unscrambleText(ini.value(CardDAV, CardDavKennwort, QString()));
+    cardDav.automatic = ini.value(CardDAV, CardDavAutomatisch, QString()) == u"1";
+}
+
 Settings Settings::read(const IniDocument& ini)
 {
     Settings s;
@@ -124,6 +132,7 @@ Settings Settings::read(const IniDocument& ini)
     s.readSeparator(ini);
     s.readBirthdayCheck(ini);
     s.readMail(ini, MailProgramRule::AnyButZero);
+    s.readCardDav(ini);
 
     auto misc = [&ini](int i) { return ini.value(Sonstiges, miscKeys()[i], QString()); };
     s.searchAsYouType = misc(0) == u"1";

@@ -27,6 +27,17 @@ struct MailSettings
     bool useExternalMailProgram = true;
 };
 
+// The CardDAV address book the records are synchronised with.
+struct CardDavSettings
+{
+    QString serverUrl; // the address book collection, or the server's root (the client discovers the book)
+    QString user;
+    QString password;       // in the clear; stored scrambled like the mail password
+    bool automatic = false; // sync at start and before closing
+    bool configured() const { return !serverUrl.trimmed().isEmpty(); }
+    bool operator==(const CardDavSettings&) const = default;
+};
+
 struct Rgb
 {
     int red = 0;
@@ -73,6 +84,7 @@ struct Settings
     int daysAfter = 4;
 
     MailSettings mail;
+    CardDavSettings cardDav;
 
     bool searchAsYouType = false;
     QList<int> hiddenSearchColumns; // 1..30
@@ -105,6 +117,7 @@ struct Settings
         OnlyOne
     };
     void readMail(const IniDocument& ini, MailProgramRule rule);
+    void readCardDav(const IniDocument& ini);
 };
 
 // A whole decimal number (optionally signed), or nullopt.

@@ -1,7 +1,7 @@
+#include "config/Settings.h"
 #include "config/DefaultConfig.h"
 #include "config/IniDocument.h"
 #include "config/PasswordScrambler.h"
-#include "config/Settings.h"
 
 #include "support/QtPrinters.h"
 
@@ -19,6 +19,13 @@ Settings readWith(const QList<std::tuple<QString, QString, QString>>& changes)
 }
 
 } // namespace
+
+// Found by gtest through the argument's namespace, so that a failed comparison shows the values.
+static void PrintTo(const CardDavSettings& dav, std::ostream* os)
+{
+    *os << "{" << dav.serverUrl.toStdString() << ", " << dav.user.toStdString() << ", " << dav.password.toStdString()
+        << ", " << dav.automatic << "}";
+}
 
 TEST(Settings, DefaultsAsCreated)
 {
@@ -108,4 +115,47 @@ TEST(Settings, ReReadingTheMailProgramSwitchAcceptsOnlyOne)
     Settings s = Settings::read(ini);
     s.readMail(ini, Settings::MailProgramRule::OnlyOne);
     EXPECT_FALSE(s.mail.useExternalMailProgram);
+}
+
+TEST(Settings, CardDavIsOffUntilTheFileNamesAServer)
+{
+    const Settings s = readWith({});
+    EXPECT_EQ(s.cardDav, CardDavSettings{}); // the created file has no section CardDAV
+    EXPECT_FALSE(s.cardDav.configured());
+}
+
+TEST(Settings, ReadsTheCardDavSection)
+{
+    const Settings s = readWith({
+        {"carddav", "server-url", "https://cloud.example.org/remote.php/dav"},
+        {"CardDAV", "Benutzer", "anna"},
+        {"CardDAV", "Kennwort", PasswordScrambler::scrambleText("Geh eim|1")},
+        {"CardDAV", "Automatisch", "1"},
+    });
+    EXPECT_EQ(s.cardDav.serverUrl, QStringLiteral("https://cloud.example.org/remote.php/dav"));
+    EXPECT_EQ(s.cardDav.user, QStringLiteral("anna"));
+    EXPECT_EQ(s.cardDav.password, QStringLiteral("Geh eim|1"));
+    EXPECT_TRUE(s.cardDav.automatic);
+    EXPECT_TRUE(s.cardDav.configured());
+}
+
+TEST(Settings, CardDavRulesForSwitchPasswordAndServer)
+{
+    struct Case
+    {
+        const char* key;
+        const char* value;
+        CardDavSettings expected;
+    };
+    // Only "1" is on; a password written by hand in the clear is no scrambled value and reads as none.
+    const Case cases[] = {
+        {"Automatisch", "0", {}},   {"Automatisch", "ja", {}}, {"Automatisch", "", {}},
+        {"Kennwort", "geheim", {}}, {"Kennwort", "", {}},      {"Benutzer", "anna", {.user = "anna"}},
+    };
+    for (const Case& c : cases) {
+        const Settings s = readWith({{"CardDAV", c.key, c.value}});
+        EXPECT_EQ(s.cardDav, c.expected) << c.key << "=" << c.value;
+    }
+    EXPECT_FALSE(CardDavSettings{.serverUrl = " \t"}.configured());
+    EXPECT_TRUE(CardDavSettings{.serverUrl = "dav.example.org"}.configured());
 }
