@@ -1,5 +1,6 @@
 #include "carddav/DavResponse.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 
 #include <optional>
@@ -116,6 +117,8 @@ void readProp(QXmlStreamReader& reader, Entry& props)
             props.addressBookHome = firstHref(reader);
         } else if (is(reader, kCardDav, u"address-data")) {
             props.addressData = text(reader).toUtf8();
+            // toUtf8() reserves three bytes a character; a multiget of thousands of cards would keep all that.
+            props.addressData.squeeze();
             props.hasAddressData = true;
         } else {
             reader.skipCurrentElement();
@@ -200,6 +203,25 @@ void readResponse(QXmlStreamReader& reader, QList<Entry>& entries)
     }
 }
 
+// The reply goes to the reader through a device, which it decodes a few kilobytes at a time; handed the bytes
+// at once, it would first turn all of them into one UTF-16 copy of twice their size. The bytes themselves are
+// read where they are, not copied.
+struct ReplySource
+{
+    explicit ReplySource(QByteArrayView xml)
+        : m_bytes(QByteArray::fromRawData(xml.data(), xml.size())), m_buffer(&m_bytes)
+    {
+        m_buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&m_buffer);
+    }
+    ReplySource(const ReplySource&) = delete;
+    ReplySource& operator=(const ReplySource&) = delete;
+
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+    QXmlStreamReader reader;
+};
+
 } // namespace
 
 MultiStatus parse(QByteArrayView xml)
@@ -209,8 +231,8 @@ MultiStatus parse(QByteArrayView xml)
         result.error = QStringLiteral("Antwort des Servers ist leer");
         return result;
     }
-    // Parsed in place: a reply of many megabytes is not copied first.
-    QXmlStreamReader reader(QByteArray::fromRawData(xml.data(), xml.size()));
+    ReplySource source(xml);
+    QXmlStreamReader& reader = source.reader;
     if (!enterRoot(reader, kDav, u"multistatus") && !reader.hasError()) {
         if (reader.isStartElement() && reader.name().compare(u"html", Qt::CaseInsensitive) == 0)
             reader.raiseError(htmlPageError());
@@ -243,7 +265,8 @@ MultiStatus parse(QByteArrayView xml)
 
 QStringList errorConditions(QByteArrayView xml)
 {
-    QXmlStreamReader reader(QByteArray::fromRawData(xml.data(), xml.size()));
+    ReplySource source(xml);
+    QXmlStreamReader& reader = source.reader;
     if (!enterRoot(reader, kDav, u"error"))
         return {};
     QStringList conditions;
