@@ -5,6 +5,7 @@
 #include "cli/BirthdayListCommand.h"
 #include "cli/CheckCommand.h"
 #include "cli/OutputCommandLine.h"
+#include "cli/SyncCommand.h"
 #include "platform/Clock.h"
 #include "platform/DBusDesktopNotifier.h"
 #include "platform/GraphicalSession.h"
@@ -44,6 +45,8 @@ TerminalCommand terminalCommand(int argc, char** argv)
         return &OutputCommandLine::runImportCsv;
     if (argc > 1 && qstrcmp(argv[1], "import-vcard") == 0)
         return &OutputCommandLine::runImportVcard;
+    if (argc > 1 && qstrcmp(argv[1], "sync") == 0)
+        return &SyncCommand::run;
     return nullptr;
 }
 
@@ -86,6 +89,10 @@ void describe(QCoreApplication& app, QCommandLineParser& parser, const QCommandL
                        "      Fügt die Datensätze einer Mailprogramm-CSV-Datei hinzu und speichert.\n"
                        "  kontura import-vcard DATEI [--data-dir ORDNER]\n"
                        "      Fügt die Karten einer vCard-Datei (2.1, 3.0, 4.0) hinzu und speichert.\n"
+                       "  kontura sync [--data-dir ORDNER]\n"
+                       "      Gleicht das Adressbuch mit dem CardDAV-Server ab (Abschnitt CardDAV der\n"
+                       "      config.ini). Rückgabewert 0: abgeglichen, 1: Konflikte als zweite\n"
+                       "      Datensätze erhalten, 2: Fehler.\n"
                        "  --date steht für den heutigen Tag; --help nach dem Befehl zeigt seine Optionen."));
     parser.addHelpOption();
     parser.addVersionOption();

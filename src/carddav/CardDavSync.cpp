@@ -409,7 +409,7 @@ CardDavSync::Result CardDavSync::run(QList<AddressRecord> records, SyncState sta
         known.cards.insert(uid, {server.value(key).first, fetched.value(key).first, fetched.value(key).second,
                                  SyncState::recordSum(record)});
     };
-    auto conflictCopy = [&](const AddressRecord& local) {
+    auto conflictCopy = [&](const AddressRecord local) { // a copy: the append below may move the list
         AddressRecord copy = CardIdentity::withUid(local, QString(), m_separator);
         const QString mark = QStringLiteral("Konflikt vom %1").arg(now.toString(u"dd.MM.yyyy HH:mm"));
         const QString note = copy.field(Field::Sonstiges);

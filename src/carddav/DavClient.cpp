@@ -116,7 +116,11 @@ DavClient::Response DavClient::sendOnce(const QByteArray& verb, const QUrl& url,
     response.body = reply->readAll();
     response.etag = QString::fromLatin1(reply->rawHeader("ETag")).trimmed();
     response.location = QString::fromUtf8(reply->rawHeader("Location")).trimmed();
-    const QNetworkReply::NetworkError error = reply->error();
+    QNetworkReply::NetworkError error = reply->error();
+    // Qt does not always call a connection closed before the announced length an error.
+    if (const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        error == QNetworkReply::NoError && length.isValid() && response.body.size() < length.toLongLong())
+        error = QNetworkReply::RemoteHostClosedError;
     // The server's own answers (4xx, 5xx) are answers; only a missing one is an error here.
     if (m_cancelled) {
         response.error = QStringLiteral("Abgebrochen.");
@@ -151,6 +155,9 @@ DavClient::Response DavClient::sendOnce(const QByteArray& verb, const QUrl& url,
                 QStringLiteral("Verbindung zu %1 fehlgeschlagen: %2").arg(url.host(), reply->errorString());
         }
     }
+    // A status beside an error would let a caller take half an answer for a whole one.
+    if (!response.error.isEmpty())
+        response.status = 0;
     reply->deleteLater();
     return response;
 }

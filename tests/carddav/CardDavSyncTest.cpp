@@ -1,0 +1,369 @@
+#include "carddav/CardDavSync.h"
+#include "carddav/CardIdentity.h"
+#include "carddav/DavClient.h"
+#include "carddav/SyncState.h"
+#include "records/FieldCatalog.h"
+#include "support/RadicaleServer.h"
+#include "support/RecordBuilder.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 14), QTime(10, 30));
+
+// One device: its records and its sync state, synced with the engine alone.
+struct Device
+{
+    QList<AddressRecord> records;
+    SyncState state;
+
+    CardDavSync::Result sync(const QUrl& url, const QString& password = RadicaleServer::kPassword)
+    {
+        DavClient client({RadicaleServer::kUser, password, std::chrono::seconds(20)});
+        CardDavSync sync(client, url, u'|');
+        sync.setBatchSize(2); // several multigets even for a handful of cards
+        CardDavSync::Result result = sync.run(records, state, kNow);
+        records = result.records;
+        state = result.state;
+        return result;
+    }
+    const AddressRecord* find(const QString& last) const
+    {
+        const auto it = std::find_if(records.cbegin(), records.cend(),
+                                     [&](const AddressRecord& r) { return r.field(Field::NachnameFirma) == last; });
+        return it == records.cend() ? nullptr : &*it;
+    }
+    // The 30 fields of every record, sorted: what two devices must agree on.
+    QList<QStringList> contents() const
+    {
+        QList<QStringList> all;
+        for (const AddressRecord& r : records)
+            all.append(r.fields());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+};
+
+QByteArray card(const QString& uid, const QString& last, const QString& first, const QByteArray& more = {})
+{
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid.toUtf8() + "\r\nN:" + last.toUtf8() + ";" + first.toUtf8() +
+           ";;;\r\nFN:" + first.toUtf8() + " " + last.toUtf8() + "\r\n" + more + "END:VCARD\r\n";
+}
+
+// The cards of a collection by href, as another client would list them.
+QMap<QString, QByteArray> cardsOn(RadicaleServer& server, const QUrl& book)
+{
+    const auto reply = server.request("REPORT", book,
+                                      "<?xml version=\"1.0\"?><C:addressbook-query xmlns:D=\"DAV:\" "
+                                      "xmlns:C=\"urn:ietf:params:xml:ns:carddav\"><D:prop><C:address-data/>"
+                                      "</D:prop></C:addressbook-query>",
+                                      "application/xml");
+    QMap<QString, QByteArray> cards;
+    const QString body = QString::fromUtf8(reply.body);
+    qsizetype at = 0;
+    while ((at = body.indexOf("<href>", at)) >= 0) {
+        const qsizetype end = body.indexOf("</href>", at);
+        const QString href = body.mid(at + 6, end - at - 6);
+        const qsizetype data = body.indexOf("BEGIN:VCARD", end);
+        const qsizetype dataEnd = body.indexOf("END:VCARD", data);
+        if (data >= 0 && dataEnd >= 0)
+            cards.insert(href, body.mid(data, dataEnd + 9 - data).toUtf8());
+        at = end;
+    }
+    return cards;
+}
+
+int count(const QByteArray& text, const QByteArray& what)
+{
+    return int(text.count(what));
+}
+
+class CardDavSyncTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_server = new RadicaleServer; }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_server->running()) << s_server->why().toStdString();
+        static int books = 0;
+        m_book = s_server->createAddressBook(QStringLiteral("buch%1").arg(++books));
+    }
+    RadicaleServer& server() { return *s_server; }
+    QUrl put(const QString& name, const QByteArray& text)
+    {
+        const QUrl url = m_book.resolved(QUrl(name));
+        const auto reply = server().request("PUT", url, text);
+        EXPECT_TRUE(reply.status == 201 || reply.status == 204) << reply.status;
+        return url;
+    }
+
+    inline static RadicaleServer* s_server = nullptr;
+    QUrl m_book;
+};
+
+TEST_F(CardDavSyncTest, FirstSyncBothWaysThenEditsOnEitherSideReachTheOther)
+{
+    put("zander.vcf", card("zander-1", "Zander", "Zoe",
+                           "TEL;TYPE=HOME:0711 1\r\nTEL;TYPE=HOME:0711 2\r\nCATEGORIES:Familie\r\n"
+                           "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ\r\n"));
+    put("berg.vcf", card("berg-1", "Berg", "Anna"));
+    Device here;
+    here.records = {person("Müller", "Max", {{Field::Wohnort, "Ulm"}}), AddressRecord()};
+
+    CardDavSync::Result first = here.sync(m_book);
+    ASSERT_EQ(first.outcome, CardDavSync::Result::Outcome::Synced) << first.summary().toStdString();
+    EXPECT_EQ(first.uploaded, 1);
+    EXPECT_EQ(first.downloaded, 2);
+    EXPECT_TRUE(first.recordsChanged);
+    EXPECT_EQ(first.bookName, m_book.path().section('/', -2, -2));
+    ASSERT_NE(here.find("Zander"), nullptr);
+    EXPECT_EQ(CardIdentity::uid(*here.find("Zander")), "zander-1");
+    EXPECT_EQ(here.find("Zander")->field(Field::PTelefon), "0711 1");
+    EXPECT_TRUE(here.find("Zander")->field(Field::Sonstiges).contains("0711 2"));
+    const QString maxUid = CardIdentity::uid(*here.find("Müller"));
+    EXPECT_FALSE(maxUid.isEmpty());
+    QMap<QString, QByteArray> cards = cardsOn(server(), m_book);
+    EXPECT_EQ(cards.size(), 3);
+    EXPECT_TRUE(cards.value(m_book.path() + maxUid + ".vcf").contains("Müller"))
+        << cards.keys().join(',').toStdString();
+
+    // Nothing changed: nothing moves.
+    CardDavSync::Result again = here.sync(m_book);
+    EXPECT_EQ(again.outcome, CardDavSync::Result::Outcome::Synced);
+    EXPECT_EQ(again.uploaded + again.downloaded + again.deletedHere + again.deletedThere, 0);
+    EXPECT_FALSE(again.recordsChanged);
+
+    // Changed here: the server's card keeps what the record has no field for, and says it once.
+    for (AddressRecord& r : here.records) {
+        if (r.field(Field::NachnameFirma) == "Zander")
+            r.setField(Field::Wohnort, "Köln");
+    }
+    // Changed there, by another program.
+    put("berg.vcf", card("berg-1", "Berg", "Anna", "ADR;TYPE=HOME:;;Hauptstr. 1;Bonn;;53111;\r\n"));
+    CardDavSync::Result edits = here.sync(m_book);
+    ASSERT_EQ(edits.outcome, CardDavSync::Result::Outcome::Synced) << edits.summary().toStdString();
+    EXPECT_EQ(edits.uploaded, 1);
+    EXPECT_EQ(edits.downloaded, 1);
+    EXPECT_EQ(here.find("Berg")->field(Field::Wohnort), "Bonn");
+    cards = cardsOn(server(), m_book);
+    const QByteArray zander = cards.value(m_book.path() + "zander.vcf");
+    EXPECT_TRUE(zander.contains("Köln")) << zander.constData();
+    EXPECT_TRUE(zander.contains("PHOTO")) << zander.constData();
+    EXPECT_TRUE(zander.contains("CATEGORIES:Familie")) << zander.constData();
+    EXPECT_EQ(count(zander, "0711 2"), 1) << zander.constData();
+    EXPECT_TRUE(zander.contains("UID:zander-1"));
+
+    // A second round trip of the same card does not grow its note.
+    for (AddressRecord& r : here.records) {
+        if (r.field(Field::NachnameFirma) == "Zander")
+            r.setField(Field::Wohnort, "Bonn");
+    }
+    here.sync(m_book);
+    Device other;
+    other.sync(m_book);
+    EXPECT_EQ(other.find("Zander")->field(Field::Sonstiges), here.find("Zander")->field(Field::Sonstiges));
+    EXPECT_EQ(count(cardsOn(server(), m_book).value(m_book.path() + "zander.vcf"), "0711 2"), 1);
+}
+
+TEST_F(CardDavSyncTest, ChangesOnBothSidesKeepBothVersions)
+{
+    put("berg.vcf", card("berg-1", "Berg", "Anna"));
+    Device here;
+    here.sync(m_book);
+    ASSERT_EQ(here.records.size(), 1);
+    here.records[0].setField(Field::Wohnort, "Ulm");
+    put("berg.vcf", card("berg-1", "Berg", "Anna", "ADR;TYPE=HOME:;;;Bonn;;;\r\n"));
+
+    const CardDavSync::Result result = here.sync(m_book);
+    ASSERT_EQ(result.outcome, CardDavSync::Result::Outcome::ConflictsKept) << result.summary().toStdString();
+    EXPECT_EQ(result.conflicts, QStringList{"Anna Berg"});
+    EXPECT_TRUE(result.summary().contains("Anna Berg"));
+    ASSERT_EQ(here.records.size(), 2);
+    const auto server = std::find_if(here.records.cbegin(), here.records.cend(),
+                                     [](const AddressRecord& r) { return CardIdentity::uid(r) == "berg-1"; });
+    ASSERT_NE(server, here.records.cend());
+    EXPECT_EQ(server->field(Field::Wohnort), "Bonn");
+    const auto mine = std::find_if(here.records.cbegin(), here.records.cend(),
+                                   [](const AddressRecord& r) { return r.field(Field::Wohnort) == "Ulm"; });
+    ASSERT_NE(mine, here.records.cend());
+    EXPECT_EQ(mine->field(Field::Sonstiges), "Konflikt vom 14.12.2026 10:30");
+    // The kept version is a card of its own on the server too.
+    EXPECT_NE(CardIdentity::uid(*mine), "berg-1");
+    EXPECT_EQ(cardsOn(this->server(), m_book).size(), 2);
+
+    // The same change on both sides is no conflict.
+    for (AddressRecord& r : here.records) {
+        if (CardIdentity::uid(r) == "berg-1")
+            r.setField(Field::Wohnort, "Bremen");
+    }
+    put("berg.vcf", card("berg-1", "Berg", "Anna", "ADR;TYPE=HOME:;;;Bremen;;;\r\n"));
+    EXPECT_EQ(here.sync(m_book).outcome, CardDavSync::Result::Outcome::Synced);
+    EXPECT_EQ(here.records.size(), 2);
+}
+
+TEST_F(CardDavSyncTest, DeletionsReachTheOtherSideUnlessTheOtherCopyChanged)
+{
+    put("a.vcf", card("a", "Adler", "Alf"));
+    put("b.vcf", card("b", "Bach", "Bea"));
+    put("c.vcf", card("c", "Chan", "Cem"));
+    put("d.vcf", card("d", "Dorn", "Dai"));
+    Device here;
+    here.sync(m_book);
+    ASSERT_EQ(here.records.size(), 4);
+
+    server().request("DELETE", m_book.resolved(QUrl("a.vcf"))); // deleted there
+    server().request("DELETE", m_book.resolved(QUrl("c.vcf"))); // deleted there, changed here
+    put("d.vcf", card("d", "Dorn", "Dai", "NOTE:neu\r\n"));     // changed there, deleted here
+    QList<AddressRecord> kept;
+    for (AddressRecord r : here.records) {
+        if (r.field(Field::NachnameFirma) == "Chan")
+            r.setField(Field::Wohnort, "Jena");
+        if (r.field(Field::NachnameFirma) != "Bach" && r.field(Field::NachnameFirma) != "Dorn")
+            kept.append(r); // Bach deleted here
+    }
+    here.records = kept;
+
+    const CardDavSync::Result result = here.sync(m_book);
+    ASSERT_EQ(result.outcome, CardDavSync::Result::Outcome::Synced) << result.summary().toStdString();
+    EXPECT_EQ(result.deletedHere, 1);
+    EXPECT_EQ(result.deletedThere, 1);
+    EXPECT_EQ(here.find("Adler"), nullptr);
+    ASSERT_NE(here.find("Chan"), nullptr);
+    ASSERT_NE(here.find("Dorn"), nullptr);
+    EXPECT_EQ(here.find("Dorn")->field(Field::Sonstiges), "neu");
+    const QMap<QString, QByteArray> cards = cardsOn(server(), m_book);
+    EXPECT_EQ(cards.size(), 2) << cards.keys().join(',').toStdString();
+    EXPECT_FALSE(cards.contains(m_book.path() + "b.vcf"));
+    EXPECT_TRUE(std::any_of(cards.cbegin(), cards.cend(), [](const QByteArray& c) { return c.contains("Jena"); }));
+
+    // A second device starting now sees the same book.
+    Device other;
+    other.sync(m_book);
+    EXPECT_EQ(other.contents(), here.contents());
+}
+
+TEST_F(CardDavSyncTest, TwoDevicesAndTheServerStayAlike)
+{
+    Device laptop;
+    laptop.records = {person("Adler", "Alf"), person("Bach", "Bea", {{Field::GeMail, "bea@example.org"}})};
+    Device desktop;
+    desktop.records = {person("Chan", "Cem", {{Field::Geburtstag, "03.04.1970"}})};
+    laptop.sync(m_book);
+    desktop.sync(m_book);
+    laptop.sync(m_book);
+    EXPECT_EQ(laptop.contents(), desktop.contents());
+    EXPECT_EQ(laptop.records.size(), 3);
+
+    // Edits on all three sides, one of them the same record on two.
+    for (AddressRecord& r : laptop.records) {
+        if (r.field(Field::NachnameFirma) == "Adler")
+            r.setField(Field::Wohnort, "Laptop");
+    }
+    for (AddressRecord& r : desktop.records) {
+        if (r.field(Field::NachnameFirma) == "Adler")
+            r.setField(Field::Wohnort, "Desktop");
+        if (r.field(Field::NachnameFirma) == "Chan")
+            r.setField(Field::PLZ, "07743");
+    }
+    desktop.records.append(person("Dorn", "Dai"));
+    const QString bachHref = laptop.state.cards.value(CardIdentity::uid(*laptop.find("Bach"))).href;
+    const QByteArray bach = cardsOn(server(), m_book).value(bachHref);
+    ASSERT_FALSE(bach.isEmpty());
+    server().request("PUT", m_book.resolved(QUrl(bachHref)),
+                     QByteArray(bach).replace("bea@example.org", "bea@example.com"));
+
+    EXPECT_EQ(desktop.sync(m_book).outcome, CardDavSync::Result::Outcome::Synced);
+    const CardDavSync::Result laptopResult = laptop.sync(m_book);
+    EXPECT_EQ(laptopResult.outcome, CardDavSync::Result::Outcome::ConflictsKept);
+    desktop.sync(m_book);
+    EXPECT_EQ(laptop.contents(), desktop.contents());
+    EXPECT_EQ(laptop.records.size(), 5); // Dorn, and the laptop's Adler kept twice
+    EXPECT_EQ(cardsOn(server(), m_book).size(), 5);
+    EXPECT_EQ(laptop.find("Bach")->field(Field::GeMail), "bea@example.com");
+    EXPECT_EQ(desktop.find("Chan")->field(Field::PLZ), "07743");
+}
+
+TEST_F(CardDavSyncTest, TheServerRootLeadsToTheAccountsAddressBook)
+{
+    DavClient client({RadicaleServer::kUser, RadicaleServer::kPassword, std::chrono::seconds(20)});
+    const CardDavSync::Discovery found = CardDavSync::discover(client, server().root());
+    ASSERT_TRUE(found.error.isEmpty()) << found.error.toStdString();
+    EXPECT_TRUE(std::any_of(found.books.cbegin(), found.books.cend(),
+                            [&](const CardDavSync::AddressBookInfo& b) { return b.url == m_book; }));
+
+    DavClient wrong({RadicaleServer::kUser, "falsch", std::chrono::seconds(20)});
+    const CardDavSync::Discovery refused = CardDavSync::discover(wrong, m_book);
+    EXPECT_TRUE(refused.books.isEmpty());
+    EXPECT_TRUE(refused.error.contains("Anmeldung abgelehnt")) << refused.error.toStdString();
+}
+
+// A server that answers every request by the bytes given and then closes, or never answers.
+class BrokenServer : public QObject
+{
+public:
+    explicit BrokenServer(QByteArray answer) : m_answer(std::move(answer))
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    socket->readAll();
+                    if (m_answer.isEmpty())
+                        return; // silence
+                    socket->write(m_answer);
+                    socket->flush();
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/buch/").arg(m_server.serverPort())); }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_answer;
+};
+
+TEST(CardDavFaults, ABrokenOrSilentServerFailsTheSyncAndChangesNothing)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray answer;
+        const char* error;
+    } cases[] = {
+        {"dropped", "HTTP/1.1 207 Multi-Status\r\nContent-Length: 5000\r\n\r\n<?xml version=\"1.0\"?><multistatus",
+         "mitten in der Antwort"},
+        {"silent", QByteArray(), "antwortet nicht mehr"},
+        {"not dav", "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\n<html>", "kein CardDAV-Server"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrokenServer server(c.answer);
+        DavClient client({"anna", "geheim", std::chrono::milliseconds(300)});
+        CardDavSync sync(client, server.url(), u'|');
+        const QList<AddressRecord> records = {person("Berg", "Anna")};
+        SyncState state;
+        state.syncToken = "alt";
+        const CardDavSync::Result result = sync.run(records, state, kNow);
+        EXPECT_EQ(result.outcome, CardDavSync::Result::Outcome::Failed);
+        EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.error))) << result.error.toStdString();
+        EXPECT_FALSE(result.recordsChanged);
+        EXPECT_EQ(result.records, records);
+        EXPECT_EQ(result.state.syncToken, "alt");
+    }
+}
+
+} // namespace
