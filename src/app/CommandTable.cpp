@@ -8,6 +8,7 @@
 #include "OutputCommands.h"
 #include "RecordCommands.h"
 #include "SearchCommands.h"
+#include "SyncCommands.h"
 #include "WebLookUpCommands.h"
 #include "config/ConfigKeys.h"
 
@@ -42,6 +43,10 @@ template <> RecordCommands& helperOf(MainWindow& window)
 template <> DataCommands& helperOf(MainWindow& window)
 {
     return window.dataCommands();
+}
+template <> SyncCommands& helperOf(MainWindow& window)
+{
+    return window.syncCommands();
 }
 template <> SearchCommands& helperOf(MainWindow& window)
 {
@@ -247,6 +252,10 @@ QList<Menu> menus(MainWindow& window)
            {},
            command<OutputCommands>(window, &OutputCommands::exportVCards)},
           {QStringLiteral("Im&port <-- vCard"), "ImportVCard1", {}, on(&OutputCommands::importVCards)},
+          {QStringLiteral("Mit CardDAV-Server &abgleichen"),
+           "MenuCardDAVAbgleich",
+           {},
+           on(&SyncCommands::syncWithServer)},
           {QStringLiteral("S&uche"), "Suche1", Key::DatensatzlisteSuchen, on(&SearchCommands::openSearchDialog)}}},
         {QStringLiteral("&Geburtstage"),
          "MenuGeburtstage",

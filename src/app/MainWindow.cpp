@@ -16,6 +16,7 @@
 #include "RecordEditorPanel.h"
 #include "RecordListView.h"
 #include "SearchCommands.h"
+#include "SyncCommands.h"
 #include "WebLookUpCommands.h"
 #include "WindowPlacement.h"
 #include "app/Version.h"
@@ -70,6 +71,7 @@ MainWindow::MainWindow(Services services, LaunchOptions options, QWidget* parent
     m_birthdays = new BirthdayCommands(*this, *m_mail);
     m_records = new RecordCommands(*this);
     m_data = new DataCommands(*this);
+    m_sync = new SyncCommands(*this);
     m_database = new DatabaseCommands(*this);
     buildUi();
     connect(m_book, &AddressBook::modifiedChanged, this, &MainWindow::updateSaveButton);
@@ -371,6 +373,9 @@ MainWindow::StartupResult MainWindow::startUp()
             return StartupResult::EndProgram;
         if (listReady())
             startUpCheck();
+        // Not for the birthday reminder at login: it only looks at the list and ends.
+        if (listReady() && m_options.firstArgument.compare(QStringLiteral("g"), Qt::CaseInsensitive) != 0)
+            m_sync->syncAutomatically();
     } catch (const std::exception&) {
         m_services.prompts.showError(QStringLiteral("Fehler bei der Programminitialisierung (FormShow)!"));
     }
@@ -534,6 +539,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // The close box and the menu take no focus: what is being typed belongs to the list that may be saved.
     commitFocusedEditor();
     writeColumnWidths();
+    if (m_commandsOpen && m_book->isLoaded())
+        m_sync->syncAutomatically();
     if (m_book->isModified() && m_book->settings().askSaveOnExit &&
         m_services.prompts.ask(QStringLiteral("Soll die Datensatz-Liste gespeichert werden?"))) {
         // Closing would throw the unsaved records away; the failure message has told the user why.

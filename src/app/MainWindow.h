@@ -15,6 +15,7 @@ class ClipboardCommands;
 class CommandControls;
 class ConfigDialog;
 class DataCommands;
+class SyncCommands;
 class DatabaseCommands;
 class HelpCommands;
 class MailCommands;
@@ -90,6 +91,7 @@ public:
     ClipboardCommands& clipboard() const { return *m_clipboard; }
     RecordCommands& recordCommands() const { return *m_records; }
     DataCommands& dataCommands() const { return *m_data; }
+    SyncCommands& syncCommands() const { return *m_sync; }
     // Writes the value being typed into the list, before a command reads it.
     void commitFocusedEditor();
     bool listChanged() const;
@@ -159,6 +161,7 @@ private:
     BirthdayCommands* m_birthdays = nullptr;
     RecordCommands* m_records = nullptr;
     DataCommands* m_data = nullptr;
+    SyncCommands* m_sync = nullptr;
     DatabaseCommands* m_database = nullptr;
     RecordListView* m_listView = nullptr;
     QSplitter* m_splitter = nullptr;

@@ -2,6 +2,7 @@
 
 #include "AddressBook.h"
 #include "OperationLock.h"
+#include "carddav/CardIdentity.h"
 #include "platform/UserPrompts.h"
 #include "records/FieldCatalog.h"
 #include "records/RecordListModel.h"
@@ -50,7 +51,9 @@ void RecordCommands::copyRecord()
         return;
     }
     RecordListModel& records = m_context.book().records();
-    const AddressRecord copy = records.record(row);
+    // The copy is another person's card from now on, not a second record of the same one.
+    const AddressRecord copy =
+        CardIdentity::withUid(records.record(row), QString(), m_context.book().settings().separator);
     m_context.showListChange(records.insertRecord(copy), CommandContext::Focus::Name);
     m_context.setStatus(QStringLiteral("Datensatz erfolgreich kopiert!"));
 }

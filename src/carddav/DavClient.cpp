@@ -33,7 +33,8 @@ bool mayFollow(const QUrl& from, const QUrl& to)
 } // namespace
 
 DavClient::DavClient(Options options, QObject* parent)
-    : QObject(parent), m_options(std::move(options)), m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_options(std::move(options)), m_network(new QNetworkAccessManager(this)),
+      m_cancelled(m_options.cancelled ? m_options.cancelled : std::make_shared<std::atomic<bool>>(false))
 {
     m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     // A cached answer would hide another device's change.
@@ -80,7 +81,7 @@ DavClient::Response DavClient::sendOnce(const QByteArray& verb, const QUrl& url,
 {
     Response response;
     response.url = url;
-    if (m_cancelled) {
+    if (*m_cancelled) {
         response.error = QStringLiteral("Abgebrochen.");
         return response;
     }
@@ -104,7 +105,7 @@ DavClient::Response DavClient::sendOnce(const QByteArray& verb, const QUrl& url,
     QTimer watch;
     watch.setInterval(100);
     connect(&watch, &QTimer::timeout, reply, [this, reply] {
-        if (m_cancelled)
+        if (*m_cancelled)
             reply->abort();
     });
     watch.start();
@@ -122,7 +123,7 @@ DavClient::Response DavClient::sendOnce(const QByteArray& verb, const QUrl& url,
         error == QNetworkReply::NoError && length.isValid() && response.body.size() < length.toLongLong())
         error = QNetworkReply::RemoteHostClosedError;
     // The server's own answers (4xx, 5xx) are answers; only a missing one is an error here.
-    if (m_cancelled) {
+    if (*m_cancelled) {
         response.error = QStringLiteral("Abgebrochen.");
     } else if (response.status == 0 ||
                (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -28,6 +29,8 @@ public:
         QString user;
         QString password;
         std::chrono::milliseconds silence{std::chrono::seconds(30)};
+        // Set from another thread to end the request under way and every later one.
+        std::shared_ptr<std::atomic<bool>> cancelled;
     };
     explicit DavClient(Options options, QObject* parent = nullptr);
     ~DavClient() override;
@@ -47,8 +50,8 @@ public:
     Response send(const QByteArray& verb, const QUrl& url, const QByteArray& body = {}, const Headers& headers = {});
 
     // From any thread: the request under way ends at once with an error, and every later one too.
-    void cancel() { m_cancelled = true; }
-    bool cancelled() const { return m_cancelled; }
+    void cancel() { *m_cancelled = true; }
+    bool cancelled() const { return *m_cancelled; }
 
     // A failed response as a sentence for the user.
     static QString describe(const Response& response);
@@ -58,6 +61,6 @@ private:
 
     Options m_options;
     QNetworkAccessManager* m_network;
-    std::atomic<bool> m_cancelled{false};
+    std::shared_ptr<std::atomic<bool>> m_cancelled;
     int m_authenticationAttempts = 0;
 };
