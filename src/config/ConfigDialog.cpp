@@ -11,8 +11,10 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -44,6 +46,7 @@ ConfigDialog::ConfigDialog(Settings& settings, UserPrompts& prompts, QWidget* pa
     m_pages->setObjectName(QStringLiteral("PageControlKonfiguration"));
     m_pages->addTab(buildMailPage(), QStringLiteral("Mail-Konfiguration"));
     m_pages->addTab(buildOtherPage(), QStringLiteral("Sonstiges"));
+    m_pages->addTab(buildCardDavPage(), QStringLiteral("CardDAV"));
     m_pages->setCurrentIndex(1);
     layout->addWidget(m_pages);
 
@@ -176,6 +179,85 @@ QWidget* ConfigDialog::buildOtherPage()
     return page;
 }
 
+QWidget* ConfigDialog::buildCardDavPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* form = new QFormLayout;
+    m_davServer = labeledEdit("LabeledEditCardDAVServer", QStringLiteral("Server-URL:"), form);
+    const QString hintText =
+        QStringLiteral("Adresse des Adressbuchs oder des Servers, z. B. https://cloud.example.org/remote.php/dav");
+    auto* hint = new QLabel(hintText);
+    hint->setWordWrap(true);
+    form->setWidget(form->rowCount(), QFormLayout::FieldRole, hint);
+    m_davServer->setAccessibleDescription(hintText);
+    m_davUser = labeledEdit("LabeledEditCardDAVBenutzer", QStringLiteral("Benutzer:"), form);
+    m_davPassword = labeledEdit("LabeledEditCardDAVKennwort", QStringLiteral("Kennwort:"), form);
+    m_davPassword->setEchoMode(QLineEdit::Password);
+    m_davAutomatic = new QCheckBox(QStringLiteral("Beim Start und vor dem Beenden automatisch abgleichen"));
+    m_davAutomatic->setObjectName(QStringLiteral("CheckBoxCardDAVAutomatisch"));
+    form->addRow(m_davAutomatic);
+    layout->addLayout(form);
+
+    auto* testRow = new QHBoxLayout;
+    m_testButton = new QPushButton(QStringLiteral("Verbindung testen"));
+    m_testButton->setObjectName(QStringLiteral("ButtonVerbindungTesten"));
+    // Enter in a field is OK, never a test.
+    m_testButton->setAutoDefault(false);
+    connect(m_testButton, &QPushButton::clicked, this, &ConfigDialog::testConnection);
+    testRow->addWidget(m_testButton);
+    testRow->addStretch(1);
+    layout->addLayout(testRow);
+
+    m_testResult = new QLabel;
+    m_testResult->setObjectName(QStringLiteral("LabelCardDAVErgebnis"));
+    m_testResult->setWordWrap(true);
+    showTestResult(QString());
+    layout->addWidget(m_testResult);
+    layout->addStretch(1);
+    updateTestButton();
+    return page;
+}
+
+void ConfigDialog::setConnectionTest(ConnectionTest test)
+{
+    m_connectionTest = std::move(test);
+    updateTestButton();
+}
+
+void ConfigDialog::updateTestButton()
+{
+    m_testButton->setEnabled(m_connectionTest && !m_testRunning);
+}
+
+void ConfigDialog::showTestResult(const QString& text)
+{
+    m_testResult->setText(text);
+    // An empty label offers nothing to select, and the keyboard should not stop on it.
+    m_testResult->setTextInteractionFlags(text.isEmpty() ? Qt::NoTextInteraction
+                                                         : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void ConfigDialog::testConnection()
+{
+    if (!m_connectionTest || m_testRunning)
+        return;
+    m_testRunning = true;
+    const int run = ++m_testRun;
+    updateTestButton();
+    showTestResult(QStringLiteral("Verbindung wird geprüft …"));
+    // The answer may come after the dialog is gone, or more than once from a careless caller: only the
+    // first answer to the latest click counts.
+    QPointer<ConfigDialog> self(this);
+    m_connectionTest(cardDavSettings(), [self, run](const QString& result) {
+        if (!self || !self->m_testRunning || self->m_testRun != run)
+            return;
+        self->m_testRunning = false;
+        self->showTestResult(result);
+        self->updateTestButton();
+    });
+}
+
 void ConfigDialog::showSettings()
 {
     for (int i = 0; i < 9; ++i)
@@ -199,6 +281,12 @@ void ConfigDialog::showSettings()
     m_port->setText(m.smtpPort);
     m_account->setText(m.accountName);
     m_password->setText(m.password);
+
+    const CardDavSettings& dav = m_settings.cardDav;
+    m_davServer->setText(dav.serverUrl);
+    m_davUser->setText(dav.user);
+    m_davPassword->setText(dav.password);
+    m_davAutomatic->setChecked(dav.automatic);
 }
 
 MailSettings ConfigDialog::mailSettings() const
@@ -220,6 +308,16 @@ MailSettings ConfigDialog::mailSettings() const
     return m;
 }
 
+CardDavSettings ConfigDialog::cardDavSettings() const
+{
+    CardDavSettings dav;
+    dav.serverUrl = m_davServer->text();
+    dav.user = m_davUser->text();
+    dav.password = m_davPassword->text();
+    dav.automatic = m_davAutomatic->isChecked();
+    return dav;
+}
+
 ConfigFile::DialogValues ConfigDialog::values() const
 {
     ConfigFile::DialogValues v;
@@ -229,6 +327,7 @@ ConfigFile::DialogValues ConfigDialog::values() const
     v.daysBefore = selectedEntry(m_daysBefore);
     v.daysAfter = selectedEntry(m_daysAfter);
     v.mail = mailSettings();
+    v.cardDav = cardDavSettings();
     return v;
 }
 
@@ -246,6 +345,7 @@ void ConfigDialog::okClicked()
             m_settings.daysAfterText = *v.daysAfter;
             m_settings.daysAfter = v.daysAfter->toInt();
             m_settings.mail = v.mail;
+            m_settings.cardDav = v.cardDav;
         }
     }
     if (!ConfigFile::writeDialogValues(m_configPath, v))
@@ -267,6 +367,7 @@ void ConfigDialog::cancelClicked()
     m_settings.readSeparator(*ini);
     m_settings.readBirthdayCheck(*ini);
     m_settings.readMail(*ini, Settings::MailProgramRule::OnlyOne);
+    m_settings.readCardDav(*ini);
     showSettings();
 }
 

@@ -7,7 +7,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -32,8 +35,30 @@ struct DialogFixture : ::testing::Test
     }
     QLineEdit* edit(const char* name) const { return dialog->findChild<QLineEdit*>(name); }
     QComboBox* list(const char* name) const { return dialog->findChild<QComboBox*>(name); }
+    QCheckBox* box(const char* name) const { return dialog->findChild<QCheckBox*>(name); }
+    QPushButton* testButton() const { return dialog->findChild<QPushButton*>("ButtonVerbindungTesten"); }
+    QLabel* result() const { return dialog->findChild<QLabel*>("LabelCardDAVErgebnis"); }
+    QByteArray bytes() const { return dir.read("config.ini"); }
+
+    void typeCardDav(const CardDavSettings& dav) const
+    {
+        edit("LabeledEditCardDAVServer")->setText(dav.serverUrl);
+        edit("LabeledEditCardDAVBenutzer")->setText(dav.user);
+        edit("LabeledEditCardDAVKennwort")->setText(dav.password);
+        box("CheckBoxCardDAVAutomatisch")->setChecked(dav.automatic);
+    }
     IniDocument stored() const { return *IniDocument::load(dir.file("config.ini")); }
 };
+
+const CardDavSettings kTyped{"https://cloud.example.org/remote.php/dav", "anna", "Geheim-Ä 1", true};
+
+void expectSame(const CardDavSettings& actual, const CardDavSettings& expected)
+{
+    EXPECT_EQ(actual.serverUrl, expected.serverUrl);
+    EXPECT_EQ(actual.user, expected.user);
+    EXPECT_EQ(actual.password, expected.password);
+    EXPECT_EQ(actual.automatic, expected.automatic);
+}
 
 } // namespace
 
@@ -95,4 +120,145 @@ TEST_F(DialogFixture, CancelRestoresTheStoredValuesAndTheCloseBoxKeepsTheTypedOn
     EXPECT_EQ(dialog->mailSettings().password, QStringLiteral("geheim"));
     EXPECT_FALSE(dialog->mailSettings().useExternalMailProgram); // re-reading takes only "1"
     EXPECT_EQ(edit("LabeledEditKennwort")->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(DialogFixture, TheCardDavPageComesLastWithLabelledFields)
+{
+    open();
+    auto* pages = dialog->findChild<QTabWidget*>("PageControlKonfiguration");
+    ASSERT_EQ(pages->count(), 3);
+    EXPECT_EQ(pages->tabText(2), QStringLiteral("CardDAV"));
+
+    const std::pair<const char*, QString> fields[] = {
+        {"LabeledEditCardDAVServer", "Server-URL:"},
+        {"LabeledEditCardDAVBenutzer", "Benutzer:"},
+        {"LabeledEditCardDAVKennwort", "Kennwort:"},
+    };
+    for (const auto& [name, caption] : fields) {
+        QLineEdit* field = edit(name);
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_EQ(field->parentWidget()->window(), dialog.get());
+        QLabel* label = nullptr;
+        for (QLabel* candidate : dialog->findChildren<QLabel*>()) {
+            if (candidate->buddy() == field)
+                label = candidate;
+        }
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->text(), caption);
+        EXPECT_TRUE(pages->widget(2)->isAncestorOf(field)) << name;
+    }
+    EXPECT_EQ(edit("LabeledEditCardDAVKennwort")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(box("CheckBoxCardDAVAutomatisch")->text(),
+              QStringLiteral("Beim Start und vor dem Beenden automatisch abgleichen"));
+    EXPECT_EQ(testButton()->text(), QStringLiteral("Verbindung testen"));
+    EXPECT_TRUE(result()->wordWrap());
+    EXPECT_TRUE(pages->widget(2)->isAncestorOf(result()));
+
+    bool hinted = false;
+    for (QLabel* label : pages->widget(2)->findChildren<QLabel*>())
+        hinted = hinted || label->text() == u"Adresse des Adressbuchs oder des Servers, z. B. "
+                                            u"https://cloud.example.org/remote.php/dav";
+    EXPECT_TRUE(hinted);
+}
+
+TEST_F(DialogFixture, OkWritesTheCardDavSectionScrambledAndKeepsEveryOtherLine)
+{
+    // Sections and keys the program does not know survive as they are.
+    open({{"Sonstiges", "EigenerSchluessel", "bleibt"}, {"Eigenes", "Farbe", "Lila"}});
+    const QByteArray before = bytes();
+    typeCardDav(kTyped);
+    dialog->okClicked();
+
+    expectSame(settings.cardDav, kTyped); // in use at once
+    const QByteArray after = bytes();
+    EXPECT_TRUE(after.startsWith(before)) << after.toStdString();
+    EXPECT_TRUE(after.contains("\r\n[CardDAV]\r\nServer-URL=https://cloud.example.org/remote.php/dav\r\n"));
+    EXPECT_FALSE(after.contains("Geheim")); // not in the clear
+    EXPECT_EQ(stored().value(u"CardDAV", u"Kennwort"), PasswordScrambler::scrambleText(kTyped.password));
+    EXPECT_EQ(stored().value(u"CardDAV", u"Automatisch"), QStringLiteral("1"));
+    expectSame(ConfigFile::readSettings(dir.file("config.ini"))->cardDav, kTyped);
+
+    // A second OK with the same values rewrites nothing.
+    dialog->okClicked();
+    EXPECT_EQ(bytes(), after);
+}
+
+TEST_F(DialogFixture, TheCardDavSectionIsWrittenOnlyOnceTheUserSetsItUp)
+{
+    open();
+    const QByteArray created = bytes();
+    dialog->okClicked();
+    EXPECT_EQ(bytes(), created); // nothing typed on the page: the file stays as created
+
+    // A value without a server is a change all the same.
+    edit("LabeledEditCardDAVBenutzer")->setText("anna");
+    dialog->okClicked();
+    EXPECT_EQ(stored().value(u"CardDAV", u"Benutzer"), QStringLiteral("anna"));
+    EXPECT_EQ(stored().value(u"CardDAV", u"Server-URL"), QString());
+    EXPECT_EQ(stored().value(u"CardDAV", u"Automatisch"), QStringLiteral("0"));
+
+    // Emptied again, the section keeps the emptied values rather than the old ones.
+    edit("LabeledEditCardDAVBenutzer")->clear();
+    dialog->okClicked();
+    EXPECT_EQ(stored().value(u"CardDAV", u"Benutzer"), QString());
+    expectSame(ConfigFile::readSettings(dir.file("config.ini"))->cardDav, CardDavSettings{});
+}
+
+TEST_F(DialogFixture, CancelReadsTheCardDavFieldsBackFromTheFile)
+{
+    const CardDavSettings inFile{"https://dav.example.org/", "bert", "alt", false};
+    open({{"CardDAV", "Server-URL", inFile.serverUrl},
+          {"CardDAV", "Benutzer", inFile.user},
+          {"CardDAV", "Kennwort", PasswordScrambler::scrambleText(inFile.password)}});
+    expectSame(dialog->cardDavSettings(), inFile);
+
+    typeCardDav(kTyped);
+    dialog->close();
+    expectSame(dialog->cardDavSettings(), kTyped); // the close box keeps what was typed
+
+    dialog->reject();
+    expectSame(dialog->cardDavSettings(), inFile);
+    expectSame(settings.cardDav, inFile);
+    EXPECT_EQ(stored().value(u"CardDAV", u"Automatisch"), std::nullopt); // reading wrote nothing
+}
+
+TEST_F(DialogFixture, TheTestButtonHandsTheTypedValuesToTheTestAndShowsItsAnswer)
+{
+    open();
+    EXPECT_FALSE(testButton()->isEnabled()); // no test to run
+
+    QList<CardDavSettings> asked;
+    QList<std::function<void(const QString&)>> answers;
+    dialog->setConnectionTest([&](const CardDavSettings& dav, std::function<void(const QString&)> done) {
+        asked.append(dav);
+        answers.append(std::move(done));
+    });
+    ASSERT_TRUE(testButton()->isEnabled());
+    typeCardDav(kTyped);
+    testButton()->click();
+
+    ASSERT_EQ(asked.size(), 1);
+    expectSame(asked[0], kTyped);
+    EXPECT_FALSE(testButton()->isEnabled()); // while the test runs
+    EXPECT_EQ(result()->text(), QStringLiteral("Verbindung wird geprüft …"));
+    testButton()->click();
+    EXPECT_EQ(asked.size(), 1);
+
+    answers[0]("Verbindung hergestellt: Adressbuch „Kontakte“");
+    EXPECT_EQ(result()->text(), QStringLiteral("Verbindung hergestellt: Adressbuch „Kontakte“"));
+    EXPECT_TRUE(result()->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    EXPECT_TRUE(testButton()->isEnabled());
+
+    // Only the answer to the latest click counts.
+    edit("LabeledEditCardDAVServer")->setText("https://anders.example.org/");
+    testButton()->click();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1].serverUrl, QStringLiteral("https://anders.example.org/"));
+    answers[0]("veraltet");
+    EXPECT_EQ(result()->text(), QStringLiteral("Verbindung wird geprüft …"));
+    EXPECT_FALSE(testButton()->isEnabled());
+
+    // The answer may come after the dialog is gone; it must not touch it (the sanitizer build would see it).
+    dialog.reset();
+    answers[1]("zu spät");
 }
