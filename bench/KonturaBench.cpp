@@ -3,6 +3,7 @@
 #include "app/KonturaApplication.h"
 #include "app/MainWindow.h"
 #include "birthdays/BirthdayCheck.h"
+#include "carddav/DavResponse.h"
 #include "config/ConfigFile.h"
 #include "config/DefaultConfig.h"
 #include "config/IniDocument.h"
@@ -336,6 +337,23 @@ void BM_ReadConfig(benchmark::State& state, int shape)
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 
+// A CardDAV multiget of a whole address book: COUNT cards of about 2 KB each (50,000 make a reply of 100 MB).
+void BM_ParseMultiget(benchmark::State& state)
+{
+    const QByteArray card = "<C:address-data>BEGIN:VCARD&#13;\nVERSION:3.0&#13;\nFN:J\xC3\xB6rg M\xC3\xBCller &amp; "
+                            "S\xC3\xB6hne&#13;\nNOTE:" +
+                            QByteArray(1900, 'x') + "&#13;\nEND:VCARD&#13;\n</C:address-data>";
+    QByteArray xml = R"(<D:multistatus xmlns:D="DAV:" xmlns:C="urn:ietf:params:xml:ns:carddav">)";
+    for (int i = 0; i < state.range(0); ++i)
+        xml += "<D:response><D:href>/addressbooks/users/anna/contacts/" + QByteArray::number(i) +
+               ".vcf</D:href><D:propstat><D:prop><D:getetag>\"" + QByteArray::number(i, 16) + "\"</D:getetag>" + card +
+               "</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>\n";
+    xml += "</D:multistatus>";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DavResponse::parse(xml).entries.size());
+    state.SetBytesProcessed(state.iterations() * xml.size());
+}
+
 BENCHMARK(BM_Load)->Apply(sizes);
 BENCHMARK(BM_Save)->Apply(sizes);
 BENCHMARK(BM_StartUp)->Apply(sizes);
@@ -361,6 +379,7 @@ BENCHMARK_CAPTURE(BM_ImportVCardQuotedPrintable, long_parameters, false)
 BENCHMARK_CAPTURE(BM_ImportVCardQuotedPrintable, unclosed_quote, true)
     ->Arg(2 * 1024 * 1024)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseMultiget)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
