@@ -187,8 +187,8 @@ QWidget* ConfigDialog::buildCardDavPage()
     m_davServer = labeledEdit("LabeledEditCardDAVServer", QStringLiteral("Server-URL:"), form);
     const QString hintText =
         QStringLiteral("Adresse des Adressbuchs oder des Servers, z. B. https://cloud.example.org/remote.php/dav");
+    // One line at the dialog's width; a wrapping label in a form row asks for more height than it uses.
     auto* hint = new QLabel(hintText);
-    hint->setWordWrap(true);
     form->setWidget(form->rowCount(), QFormLayout::FieldRole, hint);
     m_davServer->setAccessibleDescription(hintText);
     m_davUser = labeledEdit("LabeledEditCardDAVBenutzer", QStringLiteral("Benutzer:"), form);
