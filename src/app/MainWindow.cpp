@@ -72,6 +72,10 @@ MainWindow::MainWindow(Services services, LaunchOptions options, QWidget* parent
     m_records = new RecordCommands(*this);
     m_data = new DataCommands(*this);
     m_sync = new SyncCommands(*this);
+    m_configDialog->setConnectionTest(
+        [dialog = m_configDialog](const CardDavSettings& settings, std::function<void(const QString&)> done) {
+            SyncCommands::testConnection(settings, std::move(done), dialog);
+        });
     m_database = new DatabaseCommands(*this);
     buildUi();
     connect(m_book, &AddressBook::modifiedChanged, this, &MainWindow::updateSaveButton);

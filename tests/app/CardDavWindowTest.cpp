@@ -1,0 +1,64 @@
+#include "carddav/CardIdentity.h"
+#include "config/ConfigKeys.h"
+#include "config/PasswordScrambler.h"
+#include "records/FieldCatalog.h"
+#include "support/DatabaseLine.h"
+#include "support/MainWindowHarness.h"
+#include "support/RadicaleServer.h"
+
+#include <QAction>
+#include <QTimer>
+
+namespace {
+
+using CardDavWindowTest = MainWindowHarness;
+
+// The menu entry against a real server: the list takes the server's card, the server the list's record,
+// the file is saved with its backups, and the window answered its events all the while.
+TEST_F(CardDavWindowTest, TheMenuEntrySyncsTheListAndSavesIt)
+{
+    RadicaleServer server;
+    ASSERT_TRUE(server.running()) << server.why().toStdString();
+    const QUrl book = server.createAddressBook("kontakte");
+    server.request("PUT", book.resolved(QUrl("berg.vcf")),
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:berg-1\r\nN:Berg;Anna;;;\r\nFN:Anna Berg\r\nEND:VCARD\r\n");
+    config("CardDAV", "Server-URL", server.root().toString());
+    config("CardDAV", "Benutzer", RadicaleServer::kUser);
+    config("CardDAV", "Kennwort", PasswordScrambler::scrambleText(RadicaleServer::kPassword));
+    MainWindow& window = shownWith(databaseLine("Zander", "Zoe", {{Field::Wohnort, "Ulm"}}));
+
+    prompts.expectMessage("1 hochgeladen, 1 übernommen");
+    QAction* entry = window.findChild<QAction*>("MenuCardDAVAbgleich");
+    ASSERT_NE(entry, nullptr);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(0);
+    entry->trigger();
+    ticker.stop();
+    EXPECT_GT(ticks, 0); // the event loop ran during the sync
+    EXPECT_TRUE(prompts.allConsumed());
+
+    const RecordListModel& list = window.recordList();
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.record(0).field(Field::NachnameFirma), "Berg");
+    EXPECT_EQ(CardIdentity::uid(list.record(0)), "berg-1");
+    const QString zoe = CardIdentity::uid(list.record(1));
+    EXPECT_FALSE(zoe.isEmpty());
+    EXPECT_TRUE(data.read("daten.kx").contains("berg-1"));
+    EXPECT_TRUE(data.read("daten.kx").contains(zoe.toLatin1()));
+    EXPECT_TRUE(data.exists("carddav-abgleich.json"));
+    EXPECT_TRUE(server.request("GET", book.resolved(QUrl(zoe + ".vcf"))).body.contains("Zander"));
+    EXPECT_FALSE(window.book().isModified());
+
+    // A copy is another contact: it has no UID and goes up as a card of its own.
+    window.selectRow(0);
+    window.findChild<QAction*>("MenuDatensatzKopieren")->trigger();
+    for (int row = 0; row < list.rowCount(); ++row) {
+        if (row != window.selectedRow())
+            continue;
+        EXPECT_TRUE(CardIdentity::uid(list.record(row)).isEmpty());
+    }
+}
+
+} // namespace
