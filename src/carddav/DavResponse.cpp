@@ -234,10 +234,9 @@ MultiStatus parse(QByteArrayView xml)
     ReplySource source(xml);
     QXmlStreamReader& reader = source.reader;
     if (!enterRoot(reader, kDav, u"multistatus") && !reader.hasError()) {
-        if (reader.isStartElement() && reader.name().compare(u"html", Qt::CaseInsensitive) == 0)
-            reader.raiseError(htmlPageError());
-        else if (reader.isStartElement())
-            reader.raiseError(QStringLiteral("Antwort des Servers ist keine WebDAV-Multistatus-Antwort"));
+        const bool html = reader.isStartElement() && reader.name().compare(u"html", Qt::CaseInsensitive) == 0;
+        reader.raiseError(html ? htmlPageError()
+                               : QStringLiteral("Antwort des Servers ist keine WebDAV-Multistatus-Antwort"));
     }
     if (!reader.hasError()) {
         while (reader.readNextStartElement()) {

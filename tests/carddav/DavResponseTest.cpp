@@ -383,6 +383,7 @@ TEST(DavResponse, RefusesWhatIsNoMultiStatusWithAReasonForTheLog)
         {"empty body", "", QStringLiteral("Antwort des Servers ist leer")},
         {"only blanks", " \r\n\t", QStringLiteral("Antwort des Servers ist leer")},
         {"plain text", "Internal Server Error", notXml.arg(1)},
+        {"no element", "<?xml version=\"1.0\"?>\n<!-- nichts -->\n", notXml.arg(3)},
         {"tags that do not match", "<multistatus xmlns=\"DAV:\">\n<response>\n<href>/a</response>\n", notXml.arg(3)},
         {"cut off after two lines", complete.left(complete.indexOf("<response><href>/b")), notXml.arg(2)},
         {"something after the root", complete + "<response/>", notXml.arg(3)},
