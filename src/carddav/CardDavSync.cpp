@@ -87,7 +87,7 @@ CardDavSync::Discovery CardDavSync::discover(DavClient& client, const QUrl& url)
         first = propfind(url.resolved(QUrl(QStringLiteral("/.well-known/carddav"))), "0");
     }
     if (first.status != 207) {
-        result.error = first.status == 0 || first.status >= 400
+        result.error = !first.error.isEmpty() || first.status >= 400
                            ? DavClient::describe(first)
                            : QStringLiteral("Unter %1 ist kein CardDAV-Server.").arg(url.toDisplayString());
         return result;

@@ -63,6 +63,7 @@ DavClient::Response DavClient::send(const QByteArray& verb, const QUrl& url, con
         const QUrl next = target.resolved(QUrl(response.location));
         if (redirects == kMaxRedirects) {
             response.error = QStringLiteral("Zu viele Weiterleitungen (zuletzt nach %1).").arg(next.toDisplayString());
+            response.status = 0;
             return response;
         }
         if (!mayFollow(target, next)) {
@@ -70,6 +71,7 @@ DavClient::Response DavClient::send(const QByteArray& verb, const QUrl& url, con
                                             "demselben Server befolgt. Bitte tragen Sie diese Adresse ein, wenn "
                                             "sie stimmt.")
                                  .arg(next.toDisplayString());
+            response.status = 0;
             return response;
         }
         target = next;

@@ -8,6 +8,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -309,6 +310,116 @@ TEST_F(CardDavSyncTest, TheServerRootLeadsToTheAccountsAddressBook)
     EXPECT_TRUE(refused.error.contains("Anmeldung abgelehnt")) << refused.error.toStdString();
 }
 
+// Between client and server: passes every connection on, but once armed drops the cut-th one from then
+// (and Qt's two retries of it) as soon as the server starts to answer, so the server has done what was
+// asked and the client never hears of it.
+class CuttingProxy : public QObject
+{
+public:
+    explicit CuttingProxy(quint16 target) : m_target(target)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* client = m_server.nextPendingConnection()) {
+                const int number = ++m_connections;
+                auto* upstream = new QTcpSocket(client);
+                upstream->connectToHost(QHostAddress::LocalHost, m_target);
+                connect(client, &QTcpSocket::readyRead, upstream,
+                        [client, upstream] { upstream->write(client->readAll()); });
+                connect(upstream, &QTcpSocket::readyRead, client, [this, number, client, upstream] {
+                    const QByteArray answer = upstream->readAll();
+                    // Qt sends a request again twice when its connection breaks: all three go.
+                    if (m_cut > 0 && number >= m_cut && number < m_cut + 3) {
+                        // A few bytes first: a connection closed before any answer would be retried by Qt.
+                        client->write(answer.left(12));
+                        client->disconnectFromHost();
+                        upstream->abort();
+                        return;
+                    }
+                    client->write(answer);
+                });
+                connect(upstream, &QTcpSocket::disconnected, client, [client] { client->disconnectFromHost(); });
+                connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+            }
+        });
+    }
+    QUrl rebase(const QUrl& url) const
+    {
+        QUrl through = url;
+        through.setPort(m_server.serverPort());
+        return through;
+    }
+    void arm(int cut)
+    {
+        m_cut = m_connections + cut;
+        m_armedAt = m_connections;
+    }
+    // Since the proxy was armed.
+    int connections() const { return m_connections - m_armedAt; }
+
+private:
+    QTcpServer m_server;
+    quint16 m_target;
+    int m_cut = 0;
+    int m_armedAt = 0;
+    int m_connections = 0;
+};
+
+// Whichever request the connection breaks in, the next sync ends where an unbroken one would have:
+// every change on both sides arrives once, nothing is kept twice, and the server holds one card a record.
+TEST_F(CardDavSyncTest, ASyncBrokenOffAtAnyRequestIsCompletedByTheNext)
+{
+    for (int cut = 1;; ++cut) {
+        SCOPED_TRACE(cut);
+        SetUp(); // a book of its own for each attempt
+        put("a.vcf", card("a", "Adler", "Alf"));
+        put("b.vcf", card("b", "Bach", "Bea"));
+        put("c.vcf", card("c", "Chan", "Cem"));
+        CuttingProxy proxy(quint16(m_book.port()));
+        const QUrl through = proxy.rebase(m_book);
+        Device here;
+        here.records = {person("Dorn", "Dai")};
+        ASSERT_EQ(here.sync(through).outcome, CardDavSync::Result::Outcome::Synced);
+
+        put("a.vcf", card("a", "Adler", "Alf", "NOTE:dort geändert\r\n"));
+        put("e.vcf", card("e", "Ernst", "Eva"));
+        server().request("DELETE", m_book.resolved(QUrl("b.vcf")));
+        QList<AddressRecord> changed;
+        for (AddressRecord r : here.records) {
+            if (r.field(Field::NachnameFirma) == "Chan")
+                continue; // deleted here
+            if (r.field(Field::NachnameFirma) == "Dorn")
+                r.setField(Field::Wohnort, "hier geändert");
+            changed.append(r);
+        }
+        changed.append(person("Fuchs", "Finn"));
+        here.records = changed;
+
+        proxy.arm(cut);
+        const CardDavSync::Result broken = here.sync(through);
+        if (proxy.connections() < cut) {
+            EXPECT_EQ(broken.outcome, CardDavSync::Result::Outcome::Synced);
+            break; // every request has been broken once
+        }
+        EXPECT_EQ(broken.outcome, CardDavSync::Result::Outcome::Failed);
+
+        const CardDavSync::Result completed = here.sync(through);
+        EXPECT_EQ(completed.outcome, CardDavSync::Result::Outcome::Synced) << completed.summary().toStdString();
+        QStringList names;
+        for (const AddressRecord& r : here.records)
+            names << r.field(Field::NachnameFirma);
+        names.sort();
+        EXPECT_EQ(names, QStringList({"Adler", "Dorn", "Ernst", "Fuchs"}));
+        EXPECT_EQ(here.find("Adler")->field(Field::Sonstiges), "dort geändert");
+        EXPECT_EQ(here.find("Dorn")->field(Field::Wohnort), "hier geändert");
+        EXPECT_EQ(cardsOn(server(), m_book).size(), 4);
+        Device fresh;
+        fresh.sync(m_book);
+        EXPECT_EQ(fresh.contents(), here.contents());
+        ASSERT_LT(cut, 50);
+    }
+}
+
 // A server that answers every request by the bytes given and then closes, or never answers.
 class BrokenServer : public QObject
 {
@@ -348,6 +459,8 @@ TEST(CardDavFaults, ABrokenOrSilentServerFailsTheSyncAndChangesNothing)
          "mitten in der Antwort"},
         {"silent", QByteArray(), "antwortet nicht mehr"},
         {"not dav", "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\n<html>", "kein CardDAV-Server"},
+        {"redirect elsewhere", "HTTP/1.1 301 Moved\r\nLocation: http://localhost:1/buch/\r\nContent-Length: 0\r\n\r\n",
+         "nur auf demselben Server"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -364,6 +477,17 @@ TEST(CardDavFaults, ABrokenOrSilentServerFailsTheSyncAndChangesNothing)
         EXPECT_EQ(result.records, records);
         EXPECT_EQ(result.state.syncToken, "alt");
     }
+}
+
+TEST(CardDavFaults, CancellingEndsAWaitingSyncAtOnce)
+{
+    BrokenServer silent{QByteArray()};
+    DavClient client({"anna", "geheim", std::chrono::seconds(60)});
+    CardDavSync sync(client, silent.url(), u'|');
+    QTimer::singleShot(100, [&client] { client.cancel(); });
+    const CardDavSync::Result result = sync.run({person("Berg", "Anna")}, SyncState(), kNow);
+    EXPECT_EQ(result.outcome, CardDavSync::Result::Outcome::Cancelled);
+    EXPECT_TRUE(result.summary().contains("abgebrochen")) << result.summary().toStdString();
 }
 
 } // namespace
