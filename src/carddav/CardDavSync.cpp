@@ -549,7 +549,20 @@ CardDavSync::Result CardDavSync::run(QList<AddressRecord> records, SyncState sta
         const QUrl target = put.ifMatch.isEmpty()
                                 ? collection.resolved(QUrl(QString::fromLatin1(QUrl::toPercentEncoding(put.href, "@"))))
                                 : collection.resolved(QUrl(put.href));
-        const DavClient::Response response = m_client.send(QByteArrayLiteral("PUT"), target, text, headers);
+        DavClient::Response response = m_client.send(QByteArrayLiteral("PUT"), target, text, headers);
+        QByteArray stored = text;
+        if (response.status == 412) {
+            // Qt sends a request again when the connection broke under its answer: the server may hold this
+            // very card from the first attempt.
+            const DavClient::Response there = m_client.send(QByteArrayLiteral("GET"), target);
+            const VCardReader::Card theirs = VCardReader::readCard(there.body, m_separator);
+            const VCardReader::Card ours = VCardReader::readCard(text, m_separator);
+            if (there.ok() && theirs.record && ours.record && theirs.uid == ours.uid &&
+                sameFields(*theirs.record, *ours.record)) {
+                response = there;
+                stored = there.body;
+            }
+        }
         if (response.status == 412) {
             result.notes << QStringLiteral("\"%1\" wurde während des Abgleichs auf dem Server geändert; der nächste "
                                            "Abgleich gleicht es ab.")
@@ -559,7 +572,6 @@ CardDavSync::Result CardDavSync::run(QList<AddressRecord> records, SyncState sta
         if (!response.ok())
             return fail(DavClient::describe(response));
         QString etag = response.etag;
-        QByteArray stored = text;
         if (etag.isEmpty()) {
             // The server changed the card on the way in (or does not say): its own version is the base.
             const DavClient::Response card = m_client.send(QByteArrayLiteral("GET"), target);

@@ -5,7 +5,11 @@
 #include "records/FieldCatalog.h"
 #include "support/RadicaleServer.h"
 #include "support/RecordBuilder.h"
+#include "support/ScriptedMailServer.h"
 
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -311,8 +315,8 @@ TEST_F(CardDavSyncTest, TheServerRootLeadsToTheAccountsAddressBook)
 }
 
 // Between client and server: passes every connection on, but once armed drops the cut-th one from then
-// (and Qt's two retries of it) as soon as the server starts to answer, so the server has done what was
-// asked and the client never hears of it.
+// (and as many after it as asked) as soon as the server starts to answer, so the server has done what
+// was asked and the client never hears of it.
 class CuttingProxy : public QObject
 {
 public:
@@ -328,8 +332,7 @@ public:
                         [client, upstream] { upstream->write(client->readAll()); });
                 connect(upstream, &QTcpSocket::readyRead, client, [this, number, client, upstream] {
                     const QByteArray answer = upstream->readAll();
-                    // Qt sends a request again twice when its connection breaks: all three go.
-                    if (m_cut > 0 && number >= m_cut && number < m_cut + 3) {
+                    if (m_cut > 0 && number >= m_cut && number < m_cut + m_drops) {
                         // A few bytes first: a connection closed before any answer would be retried by Qt.
                         client->write(answer.left(12));
                         client->disconnectFromHost();
@@ -349,8 +352,10 @@ public:
         through.setPort(m_server.serverPort());
         return through;
     }
-    void arm(int cut)
+    // drops: how many connections in a row go; Qt sends a request again twice when its connection breaks.
+    void arm(int cut, int drops)
     {
+        m_drops = drops;
         m_cut = m_connections + cut;
         m_armedAt = m_connections;
     }
@@ -361,6 +366,7 @@ private:
     QTcpServer m_server;
     quint16 m_target;
     int m_cut = 0;
+    int m_drops = 0;
     int m_armedAt = 0;
     int m_connections = 0;
 };
@@ -369,55 +375,63 @@ private:
 // every change on both sides arrives once, nothing is kept twice, and the server holds one card a record.
 TEST_F(CardDavSyncTest, ASyncBrokenOffAtAnyRequestIsCompletedByTheNext)
 {
-    for (int cut = 1;; ++cut) {
-        SCOPED_TRACE(cut);
-        SetUp(); // a book of its own for each attempt
-        put("a.vcf", card("a", "Adler", "Alf"));
-        put("b.vcf", card("b", "Bach", "Bea"));
-        put("c.vcf", card("c", "Chan", "Cem"));
-        CuttingProxy proxy(quint16(m_book.port()));
-        const QUrl through = proxy.rebase(m_book);
-        Device here;
-        here.records = {person("Dorn", "Dai")};
-        ASSERT_EQ(here.sync(through).outcome, CardDavSync::Result::Outcome::Synced);
+    // One drop Qt's own retry gets over, a request sent twice; three it reports.
+    for (const int drops : {1, 3})
+        for (int cut = 1;; ++cut) {
+            SCOPED_TRACE(QStringLiteral("drops %1, cut %2").arg(drops).arg(cut).toStdString());
+            SetUp(); // a book of its own for each attempt
+            put("a.vcf", card("a", "Adler", "Alf"));
+            put("b.vcf", card("b", "Bach", "Bea"));
+            put("c.vcf", card("c", "Chan", "Cem"));
+            CuttingProxy proxy(quint16(m_book.port()));
+            const QUrl through = proxy.rebase(m_book);
+            Device here;
+            here.records = {person("Dorn", "Dai")};
+            ASSERT_EQ(here.sync(through).outcome, CardDavSync::Result::Outcome::Synced);
 
-        put("a.vcf", card("a", "Adler", "Alf", "NOTE:dort geändert\r\n"));
-        put("e.vcf", card("e", "Ernst", "Eva"));
-        server().request("DELETE", m_book.resolved(QUrl("b.vcf")));
-        QList<AddressRecord> changed;
-        for (AddressRecord r : here.records) {
-            if (r.field(Field::NachnameFirma) == "Chan")
-                continue; // deleted here
-            if (r.field(Field::NachnameFirma) == "Dorn")
-                r.setField(Field::Wohnort, "hier geändert");
-            changed.append(r);
+            put("a.vcf", card("a", "Adler", "Alf", "NOTE:dort geändert\r\n"));
+            put("e.vcf", card("e", "Ernst", "Eva"));
+            server().request("DELETE", m_book.resolved(QUrl("b.vcf")));
+            QList<AddressRecord> changed;
+            for (AddressRecord r : here.records) {
+                if (r.field(Field::NachnameFirma) == "Chan")
+                    continue; // deleted here
+                if (r.field(Field::NachnameFirma) == "Dorn")
+                    r.setField(Field::Wohnort, "hier geändert");
+                changed.append(r);
+            }
+            changed.append(person("Fuchs", "Finn"));
+            here.records = changed;
+
+            proxy.arm(cut, drops);
+            const CardDavSync::Result broken = here.sync(through);
+            if (proxy.connections() < cut) {
+                EXPECT_EQ(broken.outcome, CardDavSync::Result::Outcome::Synced);
+                break; // every request has been broken once
+            }
+            if (drops == 1) {
+                EXPECT_EQ(broken.outcome, CardDavSync::Result::Outcome::Synced) << broken.summary().toStdString();
+                EXPECT_TRUE(broken.notes.isEmpty()) << broken.summary().toStdString();
+            } else {
+                EXPECT_EQ(broken.outcome, CardDavSync::Result::Outcome::Failed);
+            }
+
+            const CardDavSync::Result completed = here.sync(through);
+            EXPECT_EQ(completed.outcome, CardDavSync::Result::Outcome::Synced) << completed.summary().toStdString();
+            EXPECT_TRUE(completed.notes.isEmpty()) << completed.summary().toStdString();
+            QStringList names;
+            for (const AddressRecord& r : here.records)
+                names << r.field(Field::NachnameFirma);
+            names.sort();
+            EXPECT_EQ(names, QStringList({"Adler", "Dorn", "Ernst", "Fuchs"}));
+            EXPECT_EQ(here.find("Adler")->field(Field::Sonstiges), "dort geändert");
+            EXPECT_EQ(here.find("Dorn")->field(Field::Wohnort), "hier geändert");
+            EXPECT_EQ(cardsOn(server(), m_book).size(), 4);
+            Device fresh;
+            fresh.sync(m_book);
+            EXPECT_EQ(fresh.contents(), here.contents());
+            ASSERT_LT(cut, 50);
         }
-        changed.append(person("Fuchs", "Finn"));
-        here.records = changed;
-
-        proxy.arm(cut);
-        const CardDavSync::Result broken = here.sync(through);
-        if (proxy.connections() < cut) {
-            EXPECT_EQ(broken.outcome, CardDavSync::Result::Outcome::Synced);
-            break; // every request has been broken once
-        }
-        EXPECT_EQ(broken.outcome, CardDavSync::Result::Outcome::Failed);
-
-        const CardDavSync::Result completed = here.sync(through);
-        EXPECT_EQ(completed.outcome, CardDavSync::Result::Outcome::Synced) << completed.summary().toStdString();
-        QStringList names;
-        for (const AddressRecord& r : here.records)
-            names << r.field(Field::NachnameFirma);
-        names.sort();
-        EXPECT_EQ(names, QStringList({"Adler", "Dorn", "Ernst", "Fuchs"}));
-        EXPECT_EQ(here.find("Adler")->field(Field::Sonstiges), "dort geändert");
-        EXPECT_EQ(here.find("Dorn")->field(Field::Wohnort), "hier geändert");
-        EXPECT_EQ(cardsOn(server(), m_book).size(), 4);
-        Device fresh;
-        fresh.sync(m_book);
-        EXPECT_EQ(fresh.contents(), here.contents());
-        ASSERT_LT(cut, 50);
-    }
 }
 
 // A server that answers every request by the bytes given and then closes, or never answers.
@@ -477,6 +491,112 @@ TEST(CardDavFaults, ABrokenOrSilentServerFailsTheSyncAndChangesNothing)
         EXPECT_EQ(result.records, records);
         EXPECT_EQ(result.state.syncToken, "alt");
     }
+}
+
+// An address book behind Digest authentication (RFC 7616, MD5 with qop=auth), as some servers still
+// ask for: it answers a PROPFIND only with a correct response to its challenge.
+class DigestServer : public QObject
+{
+public:
+    DigestServer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    QByteArray& request = m_pending[socket];
+                    request += socket->readAll();
+                    const qsizetype end = request.indexOf("\r\n\r\n");
+                    if (end < 0)
+                        return;
+                    const QRegularExpression lengthHeader("Content-Length: *([0-9]+)",
+                                                          QRegularExpression::CaseInsensitiveOption);
+                    const auto length = lengthHeader.match(QString::fromLatin1(request.first(end)));
+                    if (length.hasMatch() && request.size() < end + 4 + length.captured(1).toInt())
+                        return;
+                    socket->write(answer(request.first(end)));
+                    request.clear();
+                });
+            }
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/buch/").arg(m_server.serverPort())); }
+
+private:
+    static QByteArray md5(const QByteArray& text)
+    {
+        return QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex();
+    }
+    QByteArray answer(const QByteArray& head)
+    {
+        const QString text = QString::fromLatin1(head);
+        const QString method = text.section(' ', 0, 0);
+        const QString uri = text.section(' ', 1, 1);
+        auto field = [&](const char* name) {
+            const QRegularExpression pattern(QStringLiteral("[ ,]%1=\"?([^\",\r]*)\"?").arg(QLatin1String(name)));
+            return pattern.match(text).captured(1).toLatin1();
+        };
+        const QByteArray ha1 = md5("anna:kontura:geheim");
+        const QByteArray ha2 = md5(method.toLatin1() + ":" + uri.toLatin1());
+        const QByteArray expected =
+            md5(ha1 + ":" + m_nonce + ":" + field("nc") + ":" + field("cnonce") + ":auth:" + ha2);
+        if (!text.contains("Authorization: Digest") || field("username") != "anna" || field("response") != expected) {
+            ++m_challenges;
+            return "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"kontura\", nonce=\"" + m_nonce +
+                   "\", qop=\"auth\", algorithm=MD5\r\nContent-Length: 0\r\n\r\n";
+        }
+        const QByteArray body = "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
+                                "xmlns:c=\"urn:ietf:params:xml:ns:carddav\"><d:response><d:href>/buch/</d:href>"
+                                "<d:propstat><d:prop><d:resourcetype><d:collection/><c:addressbook/></d:resourcetype>"
+                                "<d:displayname>Geschützt</d:displayname></d:prop>"
+                                "<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>";
+        return "HTTP/1.1 207 Multi-Status\r\nContent-Type: application/xml\r\nContent-Length: " +
+               QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket*, QByteArray> m_pending;
+    QByteArray m_nonce = "dcd98b7102dd2f0e8b11d0f600bfb0c093";
+    int m_challenges = 0;
+};
+
+TEST(CardDavAuthentication, DigestIsAnsweredAndAWrongPasswordRefused)
+{
+    DigestServer server;
+    DavClient client({"anna", "geheim", std::chrono::seconds(20)});
+    const CardDavSync::Discovery found = CardDavSync::discover(client, server.url());
+    ASSERT_EQ(found.books.size(), 1) << found.error.toStdString();
+    EXPECT_EQ(found.books.first().name, "Geschützt");
+
+    DavClient wrong({"anna", "falsch", std::chrono::seconds(20)});
+    const CardDavSync::Discovery refused = CardDavSync::discover(wrong, server.url());
+    EXPECT_TRUE(refused.books.isEmpty());
+    EXPECT_TRUE(refused.error.contains("Anmeldung abgelehnt")) << refused.error.toStdString();
+}
+
+// HTTPS is checked like a browser checks it: a certificate no authority of the system vouches for ends the
+// sync with a message, and there is no switch to go on regardless.
+TEST(CardDavTls, AnUntrustedCertificateStopsTheSyncAndATrustedOneCarriesIt)
+{
+    RadicaleServer server(RadicaleServer::Transport::Https);
+    ASSERT_TRUE(server.running()) << server.why().toStdString();
+    const QUrl book = server.createAddressBook("sicher");
+    ASSERT_EQ(book.scheme(), "https");
+    Device here;
+    here.records = {person("Berg", "Anna")};
+    const CardDavSync::Result refused = here.sync(book);
+    EXPECT_EQ(refused.outcome, CardDavSync::Result::Outcome::Failed);
+    EXPECT_TRUE(refused.error.contains("Zertifikat")) << refused.error.toStdString();
+    EXPECT_FALSE(refused.recordsChanged);
+
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = before;
+    trusting.addCaCertificate(testCa());
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    const CardDavSync::Result synced = here.sync(book);
+    QSslConfiguration::setDefaultConfiguration(before);
+    EXPECT_EQ(synced.outcome, CardDavSync::Result::Outcome::Synced) << synced.summary().toStdString();
+    EXPECT_EQ(synced.uploaded, 1);
 }
 
 TEST(CardDavFaults, CancellingEndsAWaitingSyncAtOnce)

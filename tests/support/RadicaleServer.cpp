@@ -1,5 +1,7 @@
 #include "RadicaleServer.h"
 
+#include "ScriptedMailServer.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -30,17 +32,21 @@ void write(const QString& path, const QByteArray& text)
 
 } // namespace
 
-RadicaleServer::RadicaleServer()
+RadicaleServer::RadicaleServer(Transport transport) : m_transport(transport)
 {
     m_port = freePort();
     const QString dir = m_folder.path();
     write(dir + "/users", (kUser + ":" + kPassword + "\n").toUtf8());
-    write(dir + "/config", QStringLiteral("[server]\nhosts = 127.0.0.1:%1\n\n[auth]\ntype = htpasswd\n"
+    const QString tls = transport == Transport::Https
+                            ? QStringLiteral("ssl = True\ncertificate = %1/tls/server.pem\nkey = %1/tls/server.key\n")
+                                  .arg(KONTURA_TEST_DATA)
+                            : QString();
+    write(dir + "/config", QStringLiteral("[server]\nhosts = 127.0.0.1:%1\n%3\n[auth]\ntype = htpasswd\n"
                                           "htpasswd_filename = %2/users\nhtpasswd_encryption = plain\n\n"
                                           "[rights]\ntype = owner_only\n\n[storage]\nfilesystem_folder = %2/storage\n\n"
                                           "[web]\ntype = none\n\n[logging]\nlevel = warning\n")
                                .arg(m_port)
-                               .arg(dir)
+                               .arg(dir, tls)
                                .toUtf8());
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
@@ -75,7 +81,9 @@ RadicaleServer::~RadicaleServer()
 
 QUrl RadicaleServer::root() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_port));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2/")
+                    .arg(m_transport == Transport::Https ? QStringLiteral("https") : QStringLiteral("http"))
+                    .arg(m_port));
 }
 
 QUrl RadicaleServer::createAddressBook(const QString& name)
@@ -101,6 +109,11 @@ RadicaleServer::Reply RadicaleServer::request(const QByteArray& verb, const QUrl
     if (verb == "PROPFIND" || verb == "REPORT")
         request.setRawHeader("Depth", "1");
     request.setTransferTimeout(20000);
+    if (m_transport == Transport::Https) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificate(testCa());
+        request.setSslConfiguration(tls);
+    }
     QNetworkReply* reply = network.sendCustomRequest(request, verb, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

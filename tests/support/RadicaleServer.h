@@ -12,7 +12,12 @@
 class RadicaleServer
 {
 public:
-    RadicaleServer();
+    enum class Transport
+    {
+        Http,
+        Https // with the test certificate under tests/data/tls, signed by testCa()
+    };
+    explicit RadicaleServer(Transport transport = Transport::Http);
     ~RadicaleServer();
 
     // False (with the server's log in why()) when it did not start.
@@ -40,6 +45,7 @@ private:
     QTemporaryDir m_folder;
     std::unique_ptr<QProcess> m_process;
     quint16 m_port = 0;
+    Transport m_transport;
     bool m_running = false;
     QString m_why;
 };
