@@ -529,9 +529,8 @@ CardDavSync::Result CardDavSync::run(QList<AddressRecord> records, SyncState sta
     }
     for (const int row : std::as_const(newRows))
         newUidFor(row);
-    // Only a token whose changes were all taken: a card refused now is offered again next time.
-    if (everythingTaken)
-        known.syncToken = listing.token;
+    // Only a token whose changes were all taken; else a full listing next time offers a refused card again.
+    known.syncToken = everythingTaken ? listing.token : QString();
 
     // Up to the server, each change naming the version it replaces.
     const int total = int(puts.size() + deletes.size());

@@ -30,6 +30,14 @@ bool mayFollow(const QUrl& from, const QUrl& to)
     return from.scheme() == u"http" && to.scheme() == u"https";
 }
 
+// The server of origin, or the same host moved to HTTPS by a redirect (on any port HTTPS takes there).
+bool sameServer(const QUrl& origin, const QUrl& url)
+{
+    if (url.host().compare(origin.host(), Qt::CaseInsensitive) != 0)
+        return false;
+    return url.scheme() == origin.scheme() ? mayFollow(origin, url) : url.scheme() == u"https";
+}
+
 } // namespace
 
 DavClient::DavClient(Options options, QObject* parent)
@@ -55,6 +63,16 @@ DavClient::~DavClient() = default;
 DavClient::Response DavClient::send(const QByteArray& verb, const QUrl& url, const QByteArray& body,
                                     const Headers& headers)
 {
+    if (m_origin.isEmpty())
+        m_origin = url;
+    if (!sameServer(m_origin, url)) {
+        Response refused;
+        refused.url = url;
+        refused.error = QStringLiteral("Der Server nennt die Adresse %1 auf einem anderen Server; sie wird nicht "
+                                       "aufgerufen.")
+                            .arg(url.toDisplayString());
+        return refused;
+    }
     QUrl target = url;
     for (int redirects = 0;; ++redirects) {
         Response response = sendOnce(verb, target, body, headers);

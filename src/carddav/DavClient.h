@@ -17,8 +17,9 @@ class QNetworkReply;
 // HTTP for a WebDAV server, one request at a time, each returning when it is answered. It waits in an
 // event loop of its own, so it runs in a worker thread (or a terminal command) and the window stays
 // responsive. Time-outs count silence, not the whole transfer, so a big address book on a slow line
-// still arrives. Redirects are followed only within the same server, never from HTTPS to HTTP, and
-// certificates are checked; there is no switch to skip that.
+// still arrives. Requests, and redirects, go only to the server of the first request (HTTP may become
+// HTTPS, never the other way round), whatever addresses its answers name, so the password goes nowhere
+// else; certificates are checked, and there is no switch to skip that.
 class DavClient final : public QObject
 {
     Q_OBJECT
@@ -60,6 +61,7 @@ private:
     Response sendOnce(const QByteArray& verb, const QUrl& url, const QByteArray& body, const Headers& headers);
 
     Options m_options;
+    QUrl m_origin; // of the first request: the only server the password goes to
     QNetworkAccessManager* m_network;
     std::shared_ptr<std::atomic<bool>> m_cancelled;
     int m_authenticationAttempts = 0;

@@ -328,8 +328,22 @@ public:
                 const int number = ++m_connections;
                 auto* upstream = new QTcpSocket(client);
                 upstream->connectToHost(QHostAddress::LocalHost, m_target);
-                connect(client, &QTcpSocket::readyRead, upstream,
-                        [client, upstream] { upstream->write(client->readAll()); });
+                connect(client, &QTcpSocket::readyRead, upstream, [this, client, upstream] {
+                    QByteArray& request = m_requests[client];
+                    request += client->readAll();
+                    for (const QByteArray& refused : std::as_const(m_refused)) {
+                        if (request.contains(refused)) {
+                            m_requests.remove(client);
+                            upstream->disconnect(client); // its end must not close the client's first
+                            upstream->abort();
+                            client->write("HTTP/1.1 501 Not Implemented\r\nContent-Length: 0\r\n\r\n");
+                            client->disconnectFromHost();
+                            return;
+                        }
+                    }
+                    upstream->write(request);
+                    request.clear();
+                });
                 connect(upstream, &QTcpSocket::readyRead, client, [this, number, client, upstream] {
                     const QByteArray answer = upstream->readAll();
                     if (m_cut > 0 && number >= m_cut && number < m_cut + m_drops) {
@@ -359,12 +373,17 @@ public:
         m_cut = m_connections + cut;
         m_armedAt = m_connections;
     }
+    // Requests whose text holds one of these are answered "501 Not Implemented", as by a server without
+    // that report.
+    void refuse(const QList<QByteArray>& markers) { m_refused = markers; }
     // Since the proxy was armed.
     int connections() const { return m_connections - m_armedAt; }
 
 private:
     QTcpServer m_server;
     quint16 m_target;
+    QList<QByteArray> m_refused;
+    QHash<QTcpSocket*, QByteArray> m_requests; // what came of a request while looking for a refused one
     int m_cut = 0;
     int m_drops = 0;
     int m_armedAt = 0;
@@ -434,6 +453,68 @@ TEST_F(CardDavSyncTest, ASyncBrokenOffAtAnyRequestIsCompletedByTheNext)
         }
 }
 
+// A server without sync-collection and addressbook-multiget (older ones, some hosted ones): the ETags of
+// a PROPFIND tell what changed, and the cards come one GET at a time.
+TEST_F(CardDavSyncTest, AServerWithoutSyncReportsIsSyncedByItsETags)
+{
+    CuttingProxy plain(quint16(m_book.port()));
+    plain.refuse({"sync-collection", "addressbook-multiget"});
+    const QUrl through = plain.rebase(m_book);
+    put("a.vcf", card("a", "Adler", "Alf"));
+    put("b.vcf", card("b", "Bach", "Bea"));
+    Device here;
+    here.records = {person("Chan", "Cem")};
+    const CardDavSync::Result first = here.sync(through);
+    ASSERT_EQ(first.outcome, CardDavSync::Result::Outcome::Synced) << first.summary().toStdString();
+    EXPECT_EQ(here.records.size(), 3);
+    EXPECT_TRUE(here.state.syncToken.isEmpty());
+
+    put("a.vcf", card("a", "Adler", "Alf", "NOTE:dort\r\n"));
+    server().request("DELETE", m_book.resolved(QUrl("b.vcf")));
+    for (AddressRecord& r : here.records) {
+        if (r.field(Field::NachnameFirma) == "Chan")
+            r.setField(Field::Sonstiges, "hier");
+    }
+    const CardDavSync::Result result = here.sync(through);
+    ASSERT_EQ(result.outcome, CardDavSync::Result::Outcome::Synced) << result.summary().toStdString();
+    EXPECT_EQ(result.downloaded, 1);
+    EXPECT_EQ(result.deletedHere, 1);
+    EXPECT_EQ(result.uploaded, 1);
+    EXPECT_EQ(here.find("Adler")->field(Field::Sonstiges), "dort");
+    EXPECT_EQ(here.find("Bach"), nullptr);
+    Device other;
+    other.sync(m_book);
+    EXPECT_EQ(other.contents(), here.contents());
+}
+
+// What the database cannot hold stays on the server, is named, and is offered again next time; a token
+// the server no longer knows starts a full comparison instead of an error; a UID copied outside the
+// program makes the copy a card of its own.
+TEST_F(CardDavSyncTest, RefusedCardsLostTokensAndCopiedUidsAreHandled)
+{
+    put("emoji.vcf", card("emoji", "Lachend 😀", "Lea"));
+    put("berg.vcf", card("berg-1", "Berg", "Anna"));
+    Device here;
+    CardDavSync::Result first = here.sync(m_book);
+    EXPECT_EQ(first.outcome, CardDavSync::Result::Outcome::Synced);
+    ASSERT_EQ(first.notes.size(), 1);
+    EXPECT_TRUE(first.notes.first().contains("emoji.vcf")) << first.notes.first().toStdString();
+    EXPECT_EQ(here.records.size(), 1);
+    EXPECT_EQ(here.sync(m_book).notes.size(), 1); // still there, still said
+    EXPECT_EQ(cardsOn(server(), m_book).size(), 2);
+
+    here.state.syncToken = "http://radicale.org/ns/sync/unbekannt";
+    here.records.append(here.records.first()); // a line copied in a text editor
+    here.records.last().setField(Field::Vorname, "Anne");
+    const CardDavSync::Result result = here.sync(m_book);
+    EXPECT_EQ(result.outcome, CardDavSync::Result::Outcome::Synced) << result.summary().toStdString();
+    EXPECT_EQ(result.uploaded, 1);
+    ASSERT_EQ(here.records.size(), 2);
+    EXPECT_NE(CardIdentity::uid(here.records[0]), CardIdentity::uid(here.records[1]));
+    EXPECT_EQ(cardsOn(server(), m_book).size(), 3);
+    EXPECT_FALSE(here.state.syncToken.endsWith("unbekannt"));
+}
+
 // A server that answers every request by the bytes given and then closes, or never answers.
 class BrokenServer : public QObject
 {
@@ -473,6 +554,12 @@ TEST(CardDavFaults, ABrokenOrSilentServerFailsTheSyncAndChangesNothing)
          "mitten in der Antwort"},
         {"silent", QByteArray(), "antwortet nicht mehr"},
         {"not dav", "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\n<html>", "kein CardDAV-Server"},
+        {"another server",
+         "HTTP/1.1 207 Multi-Status\r\nContent-Length: 321\r\n\r\n<?xml version=\"1.0\"?><d:multistatus "
+         "xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\"><d:response><d:href>/buch/</d:href><d:propstat>"
+         "<d:prop><c:addressbook-home-set><d:href>http://localhost:1/b/</d:href></c:addressbook-home-set></d:prop>"
+         "<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>",
+         "auf einem anderen Server"},
         {"redirect elsewhere", "HTTP/1.1 301 Moved\r\nLocation: http://localhost:1/buch/\r\nContent-Length: 0\r\n\r\n",
          "nur auf demselben Server"},
     };
