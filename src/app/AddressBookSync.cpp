@@ -4,6 +4,7 @@
 #include "config/Settings.h"
 
 #include <QDir>
+#include <QHostAddress>
 
 namespace AddressBookSync {
 
@@ -44,13 +45,25 @@ DavClient::Options clientOptions(const CardDavSettings& settings)
     return options;
 }
 
+QString transportWarning(const QUrl& url)
+{
+    if (url.scheme() != u"http")
+        return {};
+    const QHostAddress address(url.host());
+    if (address.isLoopback() || url.host().compare(u"localhost", Qt::CaseInsensitive) == 0)
+        return {};
+    return QStringLiteral("Achtung: Die Verbindung ist unverschlüsselt (http). Kennwort und Adressen gehen lesbar "
+                          "über das Netz; verwenden Sie wenn möglich https.");
+}
+
 bool commit(AddressBook& book, CardDavSync::Result& result, QString* error)
 {
-    if (result.recordsChanged) {
+    if (result.recordsChanged)
         book.records().setRecords(std::move(result.records));
-        if (!book.save(error))
-            return false;
-    }
+    // Unsaved edits went to the server as they are: the file must hold them too before the state says so,
+    // or the next sync would take the older file for a change and send it back.
+    if ((result.recordsChanged || book.isModified()) && !book.save(error))
+        return false;
     return result.state.save(statePath(book), error);
 }
 

@@ -20,9 +20,13 @@ QString statePath(const AddressBook& book);
 // The configured address as a URL, or nullopt with a message when it is none the client may use.
 std::optional<QUrl> serverUrl(const CardDavSettings& settings, QString* error);
 DavClient::Options clientOptions(const CardDavSettings& settings);
+// A sentence for plain HTTP to another machine, where password and addresses cross the network readable;
+// empty for HTTPS and for this machine.
+QString transportWarning(const QUrl& url);
 
-// The database first (with the usual backup rotation, only when the sync changed the list), then the
-// state: a state that ran ahead of the database would take records for deleted ones. False with error set
+// The database first (with the usual backup rotation, when the sync changed the list or the list held
+// unsaved edits, which the sync sent), then the state: a state that ran ahead of the database would take
+// the file's older records for changes. False with error set
 // when either could not be written; the sync's changes on the server then come back at the next sync.
 bool commit(AddressBook& book, CardDavSync::Result& result, QString* error);
 

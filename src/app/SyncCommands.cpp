@@ -119,8 +119,10 @@ void SyncCommands::sync(Mode mode)
         m_services.prompts.inform(summary);
         break;
     case Outcome::Synced:
-        if (mode == Mode::ByHand || !result.notes.isEmpty())
-            m_services.prompts.inform(summary);
+        if (mode == Mode::ByHand || !result.notes.isEmpty()) {
+            const QString warning = AddressBookSync::transportWarning(*url);
+            m_services.prompts.inform(warning.isEmpty() ? summary : summary + QStringLiteral("\n\n") + warning);
+        }
         break;
     }
     m_context.finishCommand(QStringLiteral("Abgleich mit dem CardDAV-Server erfolgreich!"));
@@ -151,6 +153,8 @@ void SyncCommands::testConnection(const CardDavSettings& settings, std::function
                 (found.books.size() > 1 ? QStringLiteral(". Abgeglichen wird das erste; für ein anderes tragen Sie "
                                                          "seine Adresse ein.")
                                         : QStringLiteral("."));
+        if (const QString warning = AddressBookSync::transportWarning(url); !warning.isEmpty())
+            *text += u'\n' + warning;
     });
     // Through the guard: a dialog closed meanwhile gets no answer.
     connect(worker, &QThread::finished, guard, [done, text] { done(*text); });

@@ -61,4 +61,29 @@ TEST_F(CardDavWindowTest, TheMenuEntrySyncsTheListAndSavesIt)
     }
 }
 
+// "Automatisch": the list is synced at start and before closing, without a word when all goes well.
+TEST_F(CardDavWindowTest, TheAutomaticSyncRunsAtStartAndBeforeClosing)
+{
+    RadicaleServer server;
+    ASSERT_TRUE(server.running()) << server.why().toStdString();
+    const QUrl book = server.createAddressBook("auto");
+    server.request("PUT", book.resolved(QUrl("berg.vcf")),
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:berg-1\r\nN:Berg;Anna;;;\r\nFN:Anna Berg\r\nEND:VCARD\r\n");
+    config("CardDAV", "Server-URL", book.toString());
+    config("CardDAV", "Benutzer", RadicaleServer::kUser);
+    config("CardDAV", "Kennwort", PasswordScrambler::scrambleText(RadicaleServer::kPassword));
+    config("CardDAV", "Automatisch", "1");
+    MainWindow& window = shownWith(databaseLine("Zander", "Zoe"));
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.shown().join('\n').toStdString();
+    ASSERT_EQ(window.recordList().rowCount(), 2);
+    EXPECT_EQ(window.recordList().record(0).field(Field::NachnameFirma), "Berg");
+
+    window.recordList().setField(0, Field::Wohnort, "Bonn");
+    window.book().setModified(true);
+    window.close();
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.shown().join('\n').toStdString();
+    EXPECT_TRUE(server.request("GET", book.resolved(QUrl("berg.vcf"))).body.contains("Bonn"));
+    EXPECT_TRUE(data.read("daten.kx").contains("Bonn"));
+}
+
 } // namespace

@@ -1,7 +1,9 @@
 #include "carddav/CardDavSync.h"
+#include "app/AddressBookSync.h"
 #include "carddav/CardIdentity.h"
 #include "carddav/DavClient.h"
 #include "carddav/SyncState.h"
+#include "config/Settings.h"
 #include "records/FieldCatalog.h"
 #include "support/RadicaleServer.h"
 #include "support/RecordBuilder.h"
@@ -513,6 +515,39 @@ TEST_F(CardDavSyncTest, RefusedCardsLostTokensAndCopiedUidsAreHandled)
     EXPECT_NE(CardIdentity::uid(here.records[0]), CardIdentity::uid(here.records[1]));
     EXPECT_EQ(cardsOn(server(), m_book).size(), 3);
     EXPECT_FALSE(here.state.syncToken.endsWith("unbekannt"));
+}
+
+TEST(CardDavAddress, OnlyHttpAddressesWithoutPasswordsAreTakenAndPlainHttpElsewhereIsWarnedOf)
+{
+    const struct
+    {
+        const char* text;
+        bool taken;
+        bool warned;
+    } cases[] = {
+        {"https://cloud.example.org/remote.php/dav", true, false},
+        {" http://127.0.0.1:5232/ ", true, false},
+        {"http://localhost/dav/", true, false},
+        {"http://[::1]:5232/", true, false},
+        {"http://192.168.1.5:5232/anna/kontakte/", true, true},
+        {"http://cloud.example.org/", true, true},
+        {"", false, false},
+        {"cloud.example.org/dav", false, false},
+        {"ftp://cloud.example.org/", false, false},
+        {"https://anna:geheim@cloud.example.org/", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CardDavSettings settings;
+        settings.serverUrl = QString::fromUtf8(c.text);
+        QString error;
+        const std::optional<QUrl> url = AddressBookSync::serverUrl(settings, &error);
+        EXPECT_EQ(url.has_value(), c.taken) << error.toStdString();
+        EXPECT_EQ(error.isEmpty(), c.taken);
+        if (url) {
+            EXPECT_EQ(AddressBookSync::transportWarning(*url).isEmpty(), !c.warned);
+        }
+    }
 }
 
 // A server that answers every request by the bytes given and then closes, or never answers.
