@@ -1,5 +1,6 @@
 #!/bin/bash
-# The screenshot tour on a virtual 1366x768 screen: the main window, the check result and the mail window
+# The screenshot tour on a virtual 1366x768 screen: the main window, the check result, the mail window and
+# the CardDAV page of the configuration
 # are shown over the sample address book and each picture is a window-sized, non-blank PNG.
 set -euo pipefail
 tour="$1"
@@ -7,7 +8,7 @@ source "$(dirname "$0")/scratch-home.sh"
 # Under the sanitizers the tour ends with a leak check, which would also report libdbus's own.
 export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "$0")")/lsan-third-party.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 xvfb-run -a -s '-screen 0 1366x768x24' "$tour" "$scratch/shots"
-for name in hauptfenster geburtstags-check e-mail; do
+for name in hauptfenster geburtstags-check e-mail carddav; do
     python3 - "$scratch/shots/$name.png" <<'PY'
 import struct, sys, zlib
 data = open(sys.argv[1], 'rb').read()

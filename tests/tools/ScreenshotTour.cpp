@@ -4,6 +4,7 @@
 #include "app/KonturaApplication.h"
 #include "app/MailCommands.h"
 #include "app/MainWindow.h"
+#include "config/ConfigDialog.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigKeys.h"
 #include "platform/Clock.h"
@@ -19,7 +20,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -163,7 +166,22 @@ int main(int argc, char** argv)
                      QStringLiteral("herzlichen Glückwunsch zum Geburtstag und alles Gute für das neue Lebensjahr!"),
                      QString(), QStringLiteral("Viele Grüße"), QStringLiteral("Jörg")});
             });
-        status = shots ? 0 : 1;
+        const bool configShot =
+            shots && shootModal(out.filePath(QStringLiteral("carddav.png")), [&] {
+                ConfigDialog& dialog = window.configDialog();
+                if (auto* pages = dialog.findChild<QTabWidget*>()) {
+                    for (int page = 0; page < pages->count(); ++page) {
+                        if (pages->tabText(page) == QStringLiteral("CardDAV"))
+                            pages->setCurrentIndex(page);
+                    }
+                }
+                if (auto* url = dialog.findChild<QLineEdit*>(QStringLiteral("LabeledEditCardDAVServer")))
+                    url->setText(QStringLiteral("https://cloud.example.org/remote.php/dav"));
+                if (auto* user = dialog.findChild<QLineEdit*>(QStringLiteral("LabeledEditCardDAVBenutzer")))
+                    user->setText(QStringLiteral("ayse"));
+                window.openConfiguration();
+            });
+        status = configShot ? 0 : 1;
         window.close();
         QCoreApplication::exit(status);
     });
