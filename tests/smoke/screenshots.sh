@@ -1,7 +1,7 @@
 #!/bin/bash
-# The screenshot tour on a virtual 1366x768 screen: the main window, the check result, the mail window and
-# the CardDAV page of the configuration
-# are shown over the sample address book and each picture is a window-sized, non-blank PNG.
+# The screenshot tour on a virtual 1366x768 screen: the main window, the check result, the mail window and the
+# configuration's CardDAV page are shown over the sample address book and each picture is a window-sized,
+# non-blank PNG.
 set -euo pipefail
 tour="$1"
 source "$(dirname "$0")/scratch-home.sh"
