@@ -145,7 +145,7 @@ CardDavSync::CardDavSync(DavClient& client, QUrl url, QChar separator)
 {
 }
 
-bool CardDavSync::list(const QUrl& collection, const QString& token, Listing& listing, QString& error)
+bool CardDavSync::listChanges(const QUrl& collection, const QString& token, Listing& listing, QString& error)
 {
     const QString self = collection.path(QUrl::FullyDecoded);
     auto take = [&](const DavResponse::MultiStatus& status, const QUrl& base) {
@@ -327,8 +327,18 @@ CardDavSync::Result CardDavSync::run(QList<AddressRecord> records, SyncState sta
     step(QStringLiteral("Änderungen auf dem Server werden ermittelt"));
     Listing listing;
     QString error;
-    if (!list(collection, known.syncToken, listing, error))
+    if (!listChanges(collection, known.syncToken, listing, error))
         return fail(error);
+
+    if (listing.full && listing.changed.isEmpty() && !known.cards.isEmpty()) {
+        // An address book emptied or made anew under the same address (a reset on the server) would
+        // otherwise delete every record here: the records go up again instead.
+        result.notes << QStringLiteral("Das Adressbuch auf dem Server ist leer. Die Datensätze werden neu "
+                                       "hochgeladen, nicht hier gelöscht.");
+        const QString collectionUrl = known.collection;
+        known = SyncState();
+        known.collection = collectionUrl;
+    }
 
     // Which card each known UID is, by href.
     QHash<QString, QString> uidByKey;
@@ -596,6 +606,29 @@ CardDavSync::Result CardDavSync::run(QList<AddressRecord> records, SyncState sta
             return fail(DavClient::describe(response));
         known.cards.remove(deletion.uid);
         ++result.deletedThere;
+    }
+
+    // The token from before the writes would report them as news next time, and one that a server makes of
+    // the content (Radicale's) cannot tell this book from an emptied one. The token after them is taken
+    // when they are all the news it reports.
+    if (!known.syncToken.isEmpty() && total > 0) {
+        step(QStringLiteral("Änderungen auf dem Server werden ermittelt"));
+        Listing after;
+        QString ignored;
+        if (listChanges(collection, known.syncToken, after, ignored) && !after.full && !after.token.isEmpty()) {
+            QHash<QString, QString> etagByKey;
+            for (const SyncState::Card& card : std::as_const(known.cards))
+                etagByKey.insert(hrefKey(collection, card.href), card.etag);
+            const bool onlyOurs = std::all_of(after.changed.cbegin(), after.changed.cend(),
+                                              [&](const QPair<QString, QString>& card) {
+                                                  const QString key = hrefKey(collection, card.first);
+                                                  return etagByKey.contains(key) && etagByKey.value(key) == card.second;
+                                              }) &&
+                                  std::none_of(after.removed.cbegin(), after.removed.cend(),
+                                               [&](const QString& key) { return etagByKey.contains(key); });
+            if (onlyOurs)
+                known.syncToken = after.token;
+        }
     }
 
     compact();

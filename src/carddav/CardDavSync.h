@@ -74,7 +74,7 @@ public:
 
 private:
     struct Listing;
-    bool list(const QUrl& collection, const QString& token, Listing& listing, QString& error);
+    bool listChanges(const QUrl& collection, const QString& token, Listing& listing, QString& error);
     bool fetch(const QUrl& collection, const QStringList& hrefs, QHash<QString, QPair<QString, QByteArray>>& cards,
                QString& error, const Progress& progress);
 

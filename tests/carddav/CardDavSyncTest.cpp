@@ -316,6 +316,24 @@ TEST_F(CardDavSyncTest, TheServerRootLeadsToTheAccountsAddressBook)
     EXPECT_TRUE(refused.error.contains("Anmeldung abgelehnt")) << refused.error.toStdString();
 }
 
+// An address book emptied on the server (or made anew under its address) is filled again from here rather
+// than emptying the list here.
+TEST_F(CardDavSyncTest, AnEmptiedServerBookIsFilledAgainNotCopiedHere)
+{
+    Device here;
+    here.records = {person("Adler", "Alf"), person("Bach", "Bea")};
+    ASSERT_EQ(here.sync(m_book).outcome, CardDavSync::Result::Outcome::Synced);
+    server().request("DELETE", m_book);
+    server().createAddressBook(m_book.path().section('/', -2, -2));
+    const CardDavSync::Result result = here.sync(m_book);
+    EXPECT_EQ(result.outcome, CardDavSync::Result::Outcome::Synced) << result.summary().toStdString();
+    EXPECT_EQ(result.deletedHere, 0);
+    EXPECT_EQ(result.uploaded, 2);
+    EXPECT_EQ(here.records.size(), 2);
+    EXPECT_TRUE(result.summary().contains("leer")) << result.summary().toStdString();
+    EXPECT_EQ(cardsOn(server(), m_book).size(), 2);
+}
+
 // Between client and server: passes every connection on, but once armed drops the cut-th one from then
 // (and as many after it as asked) as soon as the server starts to answer, so the server has done what
 // was asked and the client never hears of it.
@@ -330,8 +348,10 @@ public:
                 const int number = ++m_connections;
                 auto* upstream = new QTcpSocket(client);
                 upstream->connectToHost(QHostAddress::LocalHost, m_target);
-                connect(client, &QTcpSocket::readyRead, upstream, [this, client, upstream] {
+                connect(client, &QTcpSocket::readyRead, upstream, [this, number, client, upstream] {
                     QByteArray& request = m_requests[client];
+                    if (request.isEmpty() && !m_methods.contains(number - m_armedAt))
+                        m_methods.insert(number - m_armedAt, client->peek(8).split(' ').value(0));
                     request += client->readAll();
                     for (const QByteArray& refused : std::as_const(m_refused)) {
                         if (request.contains(refused)) {
@@ -372,12 +392,22 @@ public:
     void arm(int cut, int drops)
     {
         m_drops = drops;
+        m_methods.clear();
         m_cut = m_connections + cut;
         m_armedAt = m_connections;
     }
     // Requests whose text holds one of these are answered "501 Not Implemented", as by a server without
     // that report.
     void refuse(const QList<QByteArray>& markers) { m_refused = markers; }
+    // Whether the cut request asks for changes after the sync wrote to the server.
+    bool cutAfterWrites() const
+    {
+        const int cut = m_cut - m_armedAt;
+        bool wrote = false;
+        for (int number = 1; number < cut; ++number)
+            wrote = wrote || m_methods.value(number) == "PUT" || m_methods.value(number) == "DELETE";
+        return wrote && m_methods.value(cut) == "REPORT";
+    }
     // Since the proxy was armed.
     int connections() const { return m_connections - m_armedAt; }
 
@@ -385,6 +415,7 @@ private:
     QTcpServer m_server;
     quint16 m_target;
     QList<QByteArray> m_refused;
+    QHash<int, QByteArray> m_methods;          // by connection since armed
     QHash<QTcpSocket*, QByteArray> m_requests; // what came of a request while looking for a refused one
     int m_cut = 0;
     int m_drops = 0;
@@ -433,6 +464,9 @@ TEST_F(CardDavSyncTest, ASyncBrokenOffAtAnyRequestIsCompletedByTheNext)
             if (drops == 1) {
                 EXPECT_EQ(broken.outcome, CardDavSync::Result::Outcome::Synced) << broken.summary().toStdString();
                 EXPECT_TRUE(broken.notes.isEmpty()) << broken.summary().toStdString();
+            } else if (proxy.cutAfterWrites()) {
+                // The last request, for the token after the writes, may fail: the older token serves as well.
+                EXPECT_EQ(broken.outcome, CardDavSync::Result::Outcome::Synced) << broken.summary().toStdString();
             } else {
                 EXPECT_EQ(broken.outcome, CardDavSync::Result::Outcome::Failed);
             }
