@@ -427,7 +427,6 @@ CardDavSync::Result CardDavSync::run(QList<AddressRecord> records, SyncState sta
         list.append(copy);
         removed.append(false);
         result.conflicts << displayName(local);
-        return int(list.size() - 1);
     };
     auto newUidFor = [&](int row) {
         QString uid;
@@ -439,7 +438,7 @@ CardDavSync::Result CardDavSync::run(QList<AddressRecord> records, SyncState sta
         result.recordsChanged = true;
         puts.append({uid, row, uid + QStringLiteral(".vcf"), QString(), std::nullopt});
     };
-    QList<int> newRows; // records to go up as new cards, given their UID at the end
+    QList<int> newRows; // records without a UID: new cards, given their UID at the end
 
     // The cards both sides knew at the last sync.
     const QStringList knownUids = known.cards.keys();
@@ -482,7 +481,7 @@ CardDavSync::Result CardDavSync::run(QList<AddressRecord> records, SyncState sta
                 continue;
             const AddressRecord theirs(card.record->fields(), list[row].fieldsBeyond());
             if (localChanged && !sameFields(theirs, list[row]))
-                newRows.append(conflictCopy(list[row]));
+                conflictCopy(list[row]);
             if (!sameFields(theirs, list[row])) {
                 list[row] = theirs;
                 ++result.downloaded;
@@ -510,7 +509,7 @@ CardDavSync::Result CardDavSync::run(QList<AddressRecord> records, SyncState sta
         if (row >= 0) {
             // Known here by its UID but not from a sync with this book (another book, or a lost state).
             if (!sameFields(theirs, list[row])) {
-                newRows.append(conflictCopy(list[row]));
+                conflictCopy(list[row]);
                 list[row] = theirs;
                 ++result.downloaded;
                 result.recordsChanged = true;
@@ -526,15 +525,17 @@ CardDavSync::Result CardDavSync::run(QList<AddressRecord> records, SyncState sta
     }
 
     // Records new to the server.
+    QSet<QString> queued; // UIDs already going up
+    for (const Put& put : std::as_const(puts))
+        queued.insert(put.uid);
     for (int row = 0; row < list.size(); ++row) {
         // The empty line a new database starts with is no contact.
         if (removed[row] || isBlank(list[row]))
             continue;
         const QString uid = CardIdentity::uid(list[row]);
-        if (uid.isEmpty() && !newRows.contains(row))
-            newRows.append(row);
-        else if (!uid.isEmpty() && !known.cards.contains(uid) &&
-                 std::none_of(puts.cbegin(), puts.cend(), [&](const Put& put) { return put.uid == uid; }))
+        if (uid.isEmpty())
+            newRows.append(row); // conflict copies among them
+        else if (!known.cards.contains(uid) && !queued.contains(uid))
             puts.append({uid, row, uid + QStringLiteral(".vcf"), QString(), std::nullopt});
     }
     for (const int row : std::as_const(newRows))
