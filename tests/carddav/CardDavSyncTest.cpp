@@ -3,8 +3,13 @@
 #include "carddav/CardIdentity.h"
 #include "carddav/DavClient.h"
 #include "carddav/SyncState.h"
+#include "cli/SyncCommand.h"
+#include "config/ConfigFile.h"
+#include "config/PasswordScrambler.h"
 #include "config/Settings.h"
+#include "platform/Windows1252.h"
 #include "records/FieldCatalog.h"
+#include "support/DatabaseLine.h"
 #include "support/RadicaleServer.h"
 #include "support/RecordBuilder.h"
 #include "support/ScriptedMailServer.h"
@@ -332,6 +337,72 @@ TEST_F(CardDavSyncTest, AnEmptiedServerBookIsFilledAgainNotCopiedHere)
     EXPECT_EQ(here.records.size(), 2);
     EXPECT_TRUE(result.summary().contains("leer")) << result.summary().toStdString();
     EXPECT_EQ(cardsOn(server(), m_book).size(), 2);
+}
+
+// "kontura sync" on two data folders sharing one book: edits in both and on the server meet, a record
+// changed in two places is kept twice (exit status 1), and a refused login is an error (2).
+TEST_F(CardDavSyncTest, TheTerminalCommandKeepsTwoDataFoldersAndTheServerAlike)
+{
+    TempDataDir first;
+    TempDataDir second;
+    auto configure = [&](const TempDataDir& folder, const QString& password) {
+        ASSERT_TRUE(ConfigFile::createDefault(folder.file("config.ini")));
+        ASSERT_TRUE(ConfigFile::writeValue(folder.file("config.ini"), "CardDAV", "Server-URL", m_book.toString()));
+        ASSERT_TRUE(ConfigFile::writeValue(folder.file("config.ini"), "CardDAV", "Benutzer", RadicaleServer::kUser));
+        ASSERT_TRUE(ConfigFile::writeValue(folder.file("config.ini"), "CardDAV", "Kennwort",
+                                           PasswordScrambler::scrambleText(password)));
+    };
+    configure(first, RadicaleServer::kPassword);
+    configure(second, RadicaleServer::kPassword);
+    first.write("daten.kx", databaseLine("Adler", "Alf") + databaseLine("Bach", "Bea"));
+    auto sync = [](const TempDataDir& folder) {
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        const int status =
+            SyncCommand::run({"kontura", "--data-dir", folder.path()}, "/nonexistent/", outStream, errStream);
+        outStream.flush();
+        errStream.flush();
+        return std::make_pair(status, out + err);
+    };
+    auto lines = [](const TempDataDir& folder) {
+        QStringList rows = Windows1252::decode(folder.read("daten.kx")).split("\r\n", Qt::SkipEmptyParts);
+        rows.removeAll(QString(29, '|')); // the empty line a new database starts with
+        for (QString& row : rows)
+            row = row.section('|', 0, 29); // the UID aside
+        rows.sort();
+        return rows;
+    };
+
+    EXPECT_EQ(sync(first).first, 0);
+    const auto [status, text] = sync(second); // a new device: its database is made
+    EXPECT_EQ(status, 0) << text.toStdString();
+    EXPECT_EQ(lines(second), lines(first));
+    EXPECT_TRUE(second.exists("carddav-abgleich.json"));
+
+    // Edits on all three sides, one record in two places.
+    first.write("daten.kx",
+                Windows1252::decode(first.read("daten.kx")).replace("Adler|Alf||", "Adler|Alf|Weg 1|").toLatin1());
+    second.write("daten.kx",
+                 Windows1252::decode(second.read("daten.kx")).replace("Adler|Alf||", "Adler|Alf|Weg 2|").toLatin1() +
+                     databaseLine("Chan", "Cem"));
+    put("dorn.vcf", card("dorn", "Dorn", "Dai"));
+    EXPECT_EQ(sync(first).first, 0);
+    const auto [conflicted, report] = sync(second);
+    EXPECT_EQ(conflicted, 1) << report.toStdString();
+    EXPECT_TRUE(report.contains("Konflikt")) << report.toStdString();
+    EXPECT_TRUE(second.exists("daten1.bak")); // the backups turned before the change
+    EXPECT_EQ(sync(first).first, 0);
+    EXPECT_EQ(lines(first), lines(second));
+    EXPECT_EQ(lines(first).size(), 5); // Adler twice, Bach, Chan, Dorn
+    EXPECT_EQ(cardsOn(server(), m_book).size(), 5);
+
+    TempDataDir refused;
+    configure(refused, "falsch");
+    const auto [error, why] = sync(refused);
+    EXPECT_EQ(error, 2);
+    EXPECT_TRUE(why.contains("Anmeldung abgelehnt")) << why.toStdString();
 }
 
 // Between client and server: passes every connection on, but once armed drops the cut-th one from then
