@@ -84,10 +84,13 @@ void SyncCommands::sync(Mode mode)
                 });
             });
     }));
-    connect(&progress, &QProgressDialog::canceled, this, [cancelled, &progress] {
+    // The button and the close box say "canceled", Escape only "rejected".
+    const auto cancel = [cancelled, &progress] {
         *cancelled = true;
         progress.setLabelText(QStringLiteral("Wird abgebrochen …"));
-    });
+    };
+    connect(&progress, &QProgressDialog::canceled, this, cancel);
+    connect(&progress, &QDialog::rejected, this, cancel);
     QEventLoop loop;
     connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
@@ -109,8 +112,12 @@ void SyncCommands::sync(Mode mode)
     using Outcome = CardDavSync::Result::Outcome;
     switch (result.outcome) {
     case Outcome::Failed:
-        m_services.prompts.showError(summary);
+        // At start and at the end a laptop is often offline: the status line says so without a box to click
+        // away each time, and the next sync catches up.
+        if (mode == Mode::ByHand)
+            m_services.prompts.showError(summary);
         m_context.finishCommand(QStringLiteral("Abgleich mit dem CardDAV-Server fehlgeschlagen!"));
+        m_context.setStatusDetail(summary);
         return;
     case Outcome::Cancelled:
         m_context.finishCommand(QStringLiteral("Abgleich mit dem CardDAV-Server abgebrochen!"));

@@ -7,6 +7,10 @@
 #include "support/RadicaleServer.h"
 
 #include <QAction>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 namespace {
@@ -84,6 +88,40 @@ TEST_F(CardDavWindowTest, TheAutomaticSyncRunsAtStartAndBeforeClosing)
     EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.shown().join('\n').toStdString();
     EXPECT_TRUE(server.request("GET", book.resolved(QUrl("berg.vcf"))).body.contains("Bonn"));
     EXPECT_TRUE(data.read("daten.kx").contains("Bonn"));
+}
+
+// A server that takes the request and never answers: the progress box shows, the window keeps answering,
+// and "Abbrechen" ends the sync at once with nothing changed.
+TEST_F(CardDavWindowTest, AHangingServerIsLeftByCancellingTheProgressBox)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    QList<QTcpSocket*> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] { held << silent.nextPendingConnection(); });
+    config("CardDAV", "Server-URL", QStringLiteral("http://127.0.0.1:%1/buch/").arg(silent.serverPort()));
+    MainWindow& window = shownWith(databaseLine("Zander", "Zoe"));
+    const QByteArray before = data.read("daten.kx");
+
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Escape" : "Abbrechen");
+        bool shown = false;
+        QTimer::singleShot(300, [&] {
+            auto* progress = window.findChild<QProgressDialog*>("FormCardDAVAbgleich");
+            shown = progress && progress->isVisible();
+            if (!progress)
+                return;
+            if (byKey)
+                QTest::keyClick(progress, Qt::Key_Escape);
+            else
+                progress->findChild<QPushButton*>()->click();
+        });
+        window.findChild<QAction*>("MenuCardDAVAbgleich")->trigger();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(window.statusText(), "Abgleich mit dem CardDAV-Server abgebrochen!");
+        EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.shown().join('\n').toStdString();
+        EXPECT_EQ(data.read("daten.kx"), before);
+        EXPECT_EQ(window.recordList().rowCount(), 1);
+    }
 }
 
 } // namespace
