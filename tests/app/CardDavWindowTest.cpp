@@ -15,7 +15,24 @@
 
 namespace {
 
-using CardDavWindowTest = MainWindowHarness;
+struct CardDavWindowTest : MainWindowHarness
+{
+    // A book on server holding Anna Berg's card.
+    static QUrl bookWithAnna(RadicaleServer& server, const QString& name)
+    {
+        const QUrl book = server.createAddressBook(name);
+        server.request("PUT", book.resolved(QUrl("berg.vcf")),
+                       "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:berg-1\r\nN:Berg;Anna;;;\r\nFN:Anna Berg\r\nEND:VCARD\r\n");
+        return book;
+    }
+    // The CardDAV section of config.ini for the server's account at url.
+    void account(const QUrl& url)
+    {
+        config("CardDAV", "Server-URL", url.toString());
+        config("CardDAV", "Benutzer", RadicaleServer::kUser);
+        config("CardDAV", "Kennwort", PasswordScrambler::scrambleText(RadicaleServer::kPassword));
+    }
+};
 
 // The menu entry against a real server: the list takes the server's card, the server the list's record,
 // the file is saved with its backups, and the window answered its events all the while.
@@ -23,12 +40,8 @@ TEST_F(CardDavWindowTest, TheMenuEntrySyncsTheListAndSavesIt)
 {
     RadicaleServer server;
     ASSERT_TRUE(server.running()) << server.why().toStdString();
-    const QUrl book = server.createAddressBook("kontakte");
-    server.request("PUT", book.resolved(QUrl("berg.vcf")),
-                   "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:berg-1\r\nN:Berg;Anna;;;\r\nFN:Anna Berg\r\nEND:VCARD\r\n");
-    config("CardDAV", "Server-URL", server.root().toString());
-    config("CardDAV", "Benutzer", RadicaleServer::kUser);
-    config("CardDAV", "Kennwort", PasswordScrambler::scrambleText(RadicaleServer::kPassword));
+    const QUrl book = bookWithAnna(server, "kontakte");
+    account(server.root());
     MainWindow& window = shownWith(databaseLine("Zander", "Zoe", {{Field::Wohnort, "Ulm"}}));
 
     prompts.expectMessage("1 hochgeladen, 1 übernommen");
@@ -70,12 +83,8 @@ TEST_F(CardDavWindowTest, TheAutomaticSyncRunsAtStartAndBeforeClosing)
 {
     RadicaleServer server;
     ASSERT_TRUE(server.running()) << server.why().toStdString();
-    const QUrl book = server.createAddressBook("auto");
-    server.request("PUT", book.resolved(QUrl("berg.vcf")),
-                   "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:berg-1\r\nN:Berg;Anna;;;\r\nFN:Anna Berg\r\nEND:VCARD\r\n");
-    config("CardDAV", "Server-URL", book.toString());
-    config("CardDAV", "Benutzer", RadicaleServer::kUser);
-    config("CardDAV", "Kennwort", PasswordScrambler::scrambleText(RadicaleServer::kPassword));
+    const QUrl book = bookWithAnna(server, "auto");
+    account(book);
     config("CardDAV", "Automatisch", "1");
     MainWindow& window = shownWith(databaseLine("Zander", "Zoe"));
     EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.shown().join('\n').toStdString();
