@@ -549,7 +549,7 @@ CardDavSync::Result CardDavSync::run(QList<AddressRecord> records, SyncState sta
     for (const Put& put : std::as_const(puts)) {
         step(QStringLiteral("Karten werden hochgeladen"), done++, total);
         const AddressRecord& record = list[put.row];
-        const QByteArray text = put.base ? CardMerge::merged(*put.base, record, put.uid)
+        const QByteArray text = put.base ? CardMerge::merged(*put.base, record, put.uid, m_separator)
                                          : VCardWriter::cardWithUid(record, VCardWriter::Version::V3_0, put.uid);
         DavClient::Headers headers{{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/vcard; charset=utf-8")}};
         if (put.ifMatch.isEmpty())

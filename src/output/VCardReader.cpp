@@ -191,7 +191,7 @@ public:
 
     // What a card written from the record would not say again: the properties no field took and that a
     // written card has no property of its own for, and the note lines they made.
-    void kept(Card& card, QChar separator) const
+    void kept(Card& card, bool noteRequoted) const
     {
         static const QSet<QByteArray> written = {"BEGIN", "END", "VERSION", "PRODID", "UID", "REV", "N", "FN", "NOTE"};
         QSet<const Property*> kept;
@@ -203,10 +203,15 @@ public:
             card.keptProperties.append(i);
         }
         for (qsizetype i = 0; i < m_lines.size(); ++i) {
-            if (kept.contains(m_lineOwners[i])) {
-                bool requoted = false;
-                card.keptNoteLines.append(storable(Field::Sonstiges, m_lines[i], separator, requoted));
-            }
+            // As they stand in the note: its quotes were replaced all together or not at all.
+            QString line = m_lines[i];
+            if (noteRequoted)
+                line.replace(u'"', u'\'');
+            const bool isKept = kept.contains(m_lineOwners[i]);
+            card.noteLines.append(line);
+            card.noteLineKept.append(isKept);
+            if (isKept)
+                card.keptNoteLines.append(line);
         }
     }
 
@@ -595,11 +600,12 @@ Card readCard(const QByteArray& bytes, QChar separator)
         for (auto it = card.unstorable().cbegin(); it != card.unstorable().cend(); ++it)
             problems.append(QString::fromLatin1(it.key()) + QStringLiteral(": \"") + it.value() + u'"');
         result.refusal = problems.join(QStringLiteral(", ")) + QStringLiteral(" kann nicht gespeichert werden");
-    } else {
-        QList<int> requoted;
-        result.record = card.record(separator, requoted);
     }
-    card.kept(result, separator);
+    QList<int> requoted;
+    const AddressRecord record = card.record(separator, requoted);
+    if (result.refusal.isEmpty())
+        result.record = record;
+    card.kept(result, requoted.contains(Field::Sonstiges));
     return result;
 }
 

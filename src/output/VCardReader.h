@@ -63,6 +63,9 @@ struct Card
     // gets those properties back instead of the lines.
     QList<qsizetype> keptProperties;
     QStringList keptNoteLines;
+    // Every line the reader added after the card's own note, in order, and which of them are kept ones.
+    QStringList noteLines;
+    QList<bool> noteLineKept;
 };
 
 // The first card of bytes.

@@ -3,8 +3,12 @@
 // before it) unless a 2.1 AGENT may nest it; every imported record
 // has its 30 fields, each one storable in the Windows-1252 database and given back by its line format; and
 // what the reader returns comes back unchanged after an export as 4.0 or 3.0 and a second import, with
-// nothing refused, nothing added to a note and no quote replaced.
+// nothing refused, nothing added to a note and no quote replaced. A server's card with a record written over
+// it is always readable, and one of 3.0 or 4.0 (what CardDAV servers keep) keeps what the record has no
+// field for without saying it twice: after one such round the record and the card stay as they are,
+// however often it goes up and comes down again.
 #include "FuzzCheck.h"
+#include "carddav/CardMerge.h"
 #include "output/VCardReader.h"
 #include "output/VCardWriter.h"
 #include "platform/Windows1252.h"
@@ -12,6 +16,8 @@
 
 #include <QBuffer>
 #include <QByteArray>
+
+#include <algorithm>
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
 {
@@ -60,6 +66,25 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         FUZZ_CHECK(again.requoted.isEmpty());
         FUZZ_CHECK(again.cards == import.records.size());
         FUZZ_CHECK(again.records == import.records);
+    }
+
+    const VCardReader::Card server = VCardReader::readCard(bytes, separator);
+    if (server.record) {
+        const QString uid = QStringLiteral("fuzz-uid");
+        const VCardReader::Card once =
+            VCardReader::readCard(CardMerge::merged(server, *server.record, uid, separator), separator);
+        FUZZ_CHECK(once.record.has_value());
+        FUZZ_CHECK(once.uid == uid);
+        const bool v21 = std::any_of(server.properties.cbegin(), server.properties.cend(), [](const auto& p) {
+            return p.name == "VERSION" && !p.value.trimmed().startsWith('3') && !p.value.trimmed().startsWith('4');
+        });
+        if (v21 || bytes.toUpper().contains("AGENT"))
+            return 0;
+        const VCardReader::Card twice =
+            VCardReader::readCard(CardMerge::merged(once, *once.record, uid, separator), separator);
+        FUZZ_CHECK(twice.record.has_value());
+        FUZZ_CHECK(twice.record->fields() == once.record->fields());
+        FUZZ_CHECK(twice.keptProperties.size() == once.keptProperties.size());
     }
     return 0;
 }
