@@ -35,8 +35,10 @@ std::optional<SyncState> SyncState::load(const QString& path, QString* error)
     const QJsonObject root = document.object();
     if (document.isNull() || !document.isObject() || root.value(u"format").toInt() != kFormat) {
         if (error)
-            *error =
-                QStringLiteral("Die Datei %1 ist beschädigt oder stammt von einer anderen Programmversion.").arg(path);
+            *error = QStringLiteral("Die Datei %1 ist beschädigt oder stammt von einer anderen Programmversion. "
+                                    "Wenn Sie sie löschen, vergleicht der nächste Abgleich alle Karten neu; "
+                                    "dabei geht nichts verloren.")
+                         .arg(path);
         return std::nullopt;
     }
     state.collection = root.value(u"collection").toString();

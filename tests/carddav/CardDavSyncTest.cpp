@@ -15,6 +15,7 @@
 #include "support/ScriptedMailServer.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QTcpServer>
@@ -396,6 +397,16 @@ TEST_F(CardDavSyncTest, TheTerminalCommandKeepsTwoDataFoldersAndTheServerAlike)
     EXPECT_EQ(sync(first).first, 0);
     EXPECT_EQ(lines(first), lines(second));
     EXPECT_EQ(lines(first).size(), 5); // Adler twice, Bach, Chan, Dorn
+    EXPECT_EQ(cardsOn(server(), m_book).size(), 5);
+
+    // A broken state stops the sync with a way out; without it the next sync compares every card anew.
+    second.write("carddav-abgleich.json", "{kaputt");
+    const auto [broken, advice] = sync(second);
+    EXPECT_EQ(broken, 2);
+    EXPECT_TRUE(advice.contains("löschen")) << advice.toStdString();
+    QFile::remove(second.file("carddav-abgleich.json"));
+    EXPECT_EQ(sync(second).first, 0);
+    EXPECT_EQ(lines(second), lines(first));
     EXPECT_EQ(cardsOn(server(), m_book).size(), 5);
 
     TempDataDir refused;
