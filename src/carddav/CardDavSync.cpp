@@ -15,8 +15,6 @@
 
 namespace {
 
-const QByteArray kDav = QByteArrayLiteral("DAV:");
-
 QByteArray xmlText(const QString& text)
 {
     return text.toHtmlEscaped().toUtf8();
@@ -406,6 +404,10 @@ CardDavSync::Result CardDavSync::run(QList<AddressRecord> records, SyncState sta
     };
     QList<Put> puts;
     QList<Delete> deletes;
+    // A card the server does not hold: named after its UID, and refused by the server if it is there after all.
+    auto putNew = [&puts](const QString& uid, int row) {
+        puts.append({uid, row, uid + QStringLiteral(".vcf"), QString(), std::nullopt});
+    };
 
     auto serverRecord = [&](const QString& key, VCardReader::Card& card) -> bool {
         card = VCardReader::readCard(fetched.value(key).second, m_separator);
@@ -436,7 +438,7 @@ CardDavSync::Result CardDavSync::run(QList<AddressRecord> records, SyncState sta
         list[row] = CardIdentity::withUid(list[row], uid, m_separator);
         rowByUid.insert(uid, row);
         result.recordsChanged = true;
-        puts.append({uid, row, uid + QStringLiteral(".vcf"), QString(), std::nullopt});
+        putNew(uid, row);
     };
     QList<int> newRows; // records without a UID: new cards, given their UID at the end
 
@@ -454,7 +456,7 @@ CardDavSync::Result CardDavSync::run(QList<AddressRecord> records, SyncState sta
         } else if (!onServer) {
             if (localChanged) { // changed here, deleted there: it goes up again
                 known.cards.remove(uid);
-                puts.append({uid, row, uid + QStringLiteral(".vcf"), QString(), std::nullopt});
+                putNew(uid, row);
             } else {
                 removed[row] = true;
                 known.cards.remove(uid);
@@ -536,7 +538,7 @@ CardDavSync::Result CardDavSync::run(QList<AddressRecord> records, SyncState sta
         if (uid.isEmpty())
             newRows.append(row); // conflict copies among them
         else if (!known.cards.contains(uid) && !queued.contains(uid))
-            puts.append({uid, row, uid + QStringLiteral(".vcf"), QString(), std::nullopt});
+            putNew(uid, row);
     }
     for (const int row : std::as_const(newRows))
         newUidFor(row);
